@@ -1,0 +1,32 @@
+# Thin wrapper over the CMake presets. Every target installs missing packages first.
+PRESET ?= dev
+JOBS ?= $(shell nproc)
+
+.PHONY: deps play test test-asan bench format clean
+
+deps:
+	@./scripts/deps.sh
+
+play: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release --target holster -j $(JOBS)
+	@./build/release/app/holster $(ARGS)
+
+test: deps
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build --preset $(PRESET) -j $(JOBS)
+	@ctest --preset $(PRESET) -j $(JOBS)
+
+test-asan:
+	@$(MAKE) test PRESET=asan
+
+bench: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release --target holster_bench -j $(JOBS)
+	@./build/release/bench/holster_bench $(ARGS)
+
+format:
+	@find engine game app tests bench tools -name '*.h' -o -name '*.cpp' | xargs -r clang-format -i
+
+clean:
+	@rm -rf build

@@ -1,0 +1,78 @@
+// Settings store speed: a save must not stall a frame, and reads must be free.
+// Goals: flushing one changed key under 1 ms (with every commit synced to the
+// disk); 10,000 reads from memory under 1 ms.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/store/SettingsStore.h"
+
+namespace {
+
+// A store of the size a player's settings reach, holding ints, floats and texts.
+void fill(engine::SettingsStore& store, int keys) {
+    for (int i = 0; i < keys; ++i) {
+        const std::string key = "setting." + std::to_string(i);
+        if (i % 3 == 0) {
+            store.setInt(key, i);
+        } else if (i % 3 == 1) {
+            store.setFloat(key, static_cast<float>(i) * 0.5f);
+        } else {
+            store.setString(key, "value " + std::to_string(i));
+        }
+    }
+}
+
+void BM_FlushOneChangedKey(benchmark::State& state) {
+    std::string dir = (std::filesystem::temp_directory_path() / "holster-bench-XXXXXX").string();
+    if (mkdtemp(dir.data()) == nullptr) {
+        state.SkipWithError("could not make a temporary directory");
+        return;
+    }
+    engine::Log log;
+    {
+        auto store = engine::SettingsStore::open(dir + "/settings.db", log);
+        fill(*store, 200);
+        store->flush();
+        int value = 0;
+        for (auto _ : state) {
+            store->setInt("best.distance", ++value);
+            if (!store->flush()) {
+                state.SkipWithError("flush failed");
+                break;
+            }
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_FlushOneChangedKey)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_TenThousandReads(benchmark::State& state) {
+    engine::Log log;
+    auto store = engine::SettingsStore::open(":memory:", log);
+    fill(*store, 200);
+    std::vector<std::string> keys;
+    for (int i = 0; i < 200; ++i) {
+        keys.push_back("setting." + std::to_string(i));
+    }
+    for (auto _ : state) {
+        int sum = 0;
+        for (int i = 0; i < 10000; ++i) {
+            sum += store->getInt(keys[static_cast<std::size_t>(i) % keys.size()], 1);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_TenThousandReads)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace

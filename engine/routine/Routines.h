@@ -1,0 +1,58 @@
+// Routines: the world's scheduler of timed routines.
+//
+// Every routine has a host component. It ends when it returns, when it is
+// stopped, when its host is destroyed, or when the host's object is deactivated
+// (disabling only the component does not stop it). Starting a routine on an
+// inactive object is refused with a log line. Stopping a routine from inside
+// itself is safe: it never resumes, and its frame is freed once it suspends.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/routine/Routine.h"
+#include "engine/scene/Handle.h"
+
+namespace engine {
+
+class Component;
+class World;
+
+class Routines {
+  public:
+    explicit Routines(World& world) : world_(world) {}
+    Routines(const Routines&) = delete;
+    ~Routines();
+
+    // Starts `routine` on `host`; it runs at once up to its first wait.
+    RoutineHandle start(Component& host, Routine routine);
+    // Stops one routine; a no-op for an ended or unknown handle.
+    void stop(RoutineHandle handle);
+    // Stops every routine hosted by the component with handle `host`.
+    void stopAllOf(Handle host);
+    // True while the routine has neither ended nor been stopped.
+    bool isRunning(RoutineHandle handle) const;
+    // Number of routines running now.
+    std::size_t runningCount() const;
+    // The routines phase of the frame: resumes every routine whose wait is over.
+    void step();
+
+  private:
+    struct Entry {
+        uint32_t id = 0;
+        Handle host;
+        Routine::CoroutineHandle coroutine;
+        bool ended = false;
+    };
+
+    bool ready(const Entry& e) const;
+    void resume(std::size_t index);
+    void collect();
+
+    World& world_;
+    std::vector<Entry> entries_;
+    uint32_t nextId_ = 1;
+    uint32_t running_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+// Transform: the position, rotation and scale node of a scene object, and its place
+// in the hierarchy.
+//
+// Local values are stored; world values are derived from the parent chain and
+// cached. Changing a node marks it and its whole subtree dirty (a dirty node's
+// descendants are always dirty too, so marking stops early). World scale is the
+// component-wise product of the chain ("lossy": exact unless a rotated parent has
+// non-uniform scale).
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
+
+namespace engine {
+
+class SceneObject;
+
+class Transform {
+  public:
+    explicit Transform(SceneObject& owner) : object_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    // The scene object this transform belongs to.
+    SceneObject& object() const { return *object_; }
+
+    // ---- Local pose (relative to the parent) ----
+    Vec3 localPosition() const { return localPosition_; }             // local position
+    void setLocalPosition(Vec3 p);                                    // sets local position
+    Quat localRotation() const { return localRotation_; }             // local rotation
+    void setLocalRotation(Quat q);                                    // sets local rotation
+    Vec3 localEulerAngles() const { return localRotation_.euler(); }  // degrees, [0, 360)
+    void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(Quat::fromEuler(degrees)); }
+    Vec3 localScale() const { return localScale_; }  // local scale
+    void setLocalScale(Vec3 s);                      // sets local scale
+
+    // ---- World pose ----
+    Vec3 position() const;                                   // world position
+    void setPosition(Vec3 p);                                // moves to a world position
+    Quat rotation() const;                                   // world rotation
+    void setRotation(Quat q);                                // sets the world rotation
+    Vec3 eulerAngles() const { return rotation().euler(); }  // world Euler angles in degrees
+    void setEulerAngles(Vec3 degrees) { setRotation(Quat::fromEuler(degrees)); }
+    Vec3 lossyScale() const;  // world scale (see the note above)
+
+    // ---- Directions and conversions ----
+    Vec3 forward() const { return rotation().rotate(Vec3::forward()); }  // world +z of this node
+    Vec3 right() const { return rotation().rotate(Vec3::right()); }      // world +x of this node
+    Vec3 up() const { return rotation().rotate(Vec3::up()); }            // world +y of this node
+    Vec3 transformPoint(Vec3 local) const;                               // local point to world
+    Vec3 inverseTransformPoint(Vec3 world) const;                        // world point to local
+    Vec3 transformDirection(Vec3 local) const { return rotation().rotate(local); }
+
+    // ---- Hierarchy ----
+    Transform* parent() const { return parent_; }  // parent node, null at the scene root
+    // Re-parents under `parent` (null: the scene root). With `keepWorldPose` the world
+    // pose stays as it was; otherwise the local values stay and the world pose moves.
+    void setParent(Transform* parent, bool keepWorldPose = true);
+    std::size_t childCount() const { return children_.size(); }  // number of direct children
+    Transform& child(std::size_t index) const { return *children_[index]; }  // child by index
+    const std::vector<Transform*>& children() const { return children_; }    // direct children
+    int siblingIndex() const;         // place among the parent's children (or the roots)
+    void setSiblingIndex(int index);  // moves to `index` (clamped) among its siblings
+    bool isChildOf(const Transform& ancestor) const;  // true for itself and descendants
+    Transform* find(std::string_view path) const;     // child by "name/name" path, or null
+
+  private:
+    friend class World;
+    void markDirty();
+    void refresh() const;
+
+    SceneObject* object_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_ = Vec3::one();
+
+    mutable Vec3 worldPosition_;
+    mutable Quat worldRotation_;
+    mutable Vec3 worldScale_ = Vec3::one();
+    mutable bool dirty_ = false;
+};
+
+}  // namespace engine

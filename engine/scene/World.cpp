@@ -1,0 +1,688 @@
+#include "engine/scene/World.h"
+
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <functional>
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/routine/Routines.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/tween/Tweens.h"
+
+namespace engine {
+
+// ==== World table ============================================================
+
+namespace {
+struct WorldEntry {
+    World* world = nullptr;
+    uint16_t generation = 0;
+};
+std::array<WorldEntry, World::kMaxWorlds> g_worlds;
+
+template <class T>
+std::vector<Handle> handlesOf(const std::vector<std::unique_ptr<T>>& items) {
+    std::vector<Handle> out;
+    out.reserve(items.size());
+    for (const auto& item : items) {
+        out.push_back(item->handle());
+    }
+    return out;
+}
+
+std::vector<Handle> childHandles(const Transform& t) {
+    std::vector<Handle> out;
+    out.reserve(t.childCount());
+    for (const Transform* c : t.children()) {
+        out.push_back(c->object().handle());
+    }
+    return out;
+}
+}  // namespace
+
+EngineObject* resolveHandle(Handle handle) {
+    if (!handle.isSet()) {
+        return nullptr;
+    }
+    World* world = World::fromHandle(handle);
+    return world ? world->lookup(handle) : nullptr;
+}
+
+World* World::fromHandle(Handle handle) {
+    if (handle.world >= kMaxWorlds) {
+        return nullptr;
+    }
+    const WorldEntry& e = g_worlds[handle.world];
+    return e.generation == handle.worldGeneration ? e.world : nullptr;
+}
+
+EngineObject* World::lookup(Handle handle) const {
+    uint32_t index = handle.index1 - 1;
+    if (index >= slots_.size()) {
+        return nullptr;
+    }
+    const Slot& s = slots_[index];
+    return s.generation == handle.generation ? s.object : nullptr;
+}
+
+World::World() : World(std::make_unique<FixedStepClock>(), Random::kDefaultSeed) {}
+
+World::World(std::unique_ptr<Clock> clock, uint64_t seed)
+    : clock_(std::move(clock)),
+      random_(seed),
+      routines_(std::make_unique<Routines>(*this)),
+      tweens_(std::make_unique<Tweens>(*this)) {
+    auto free = std::find_if(g_worlds.begin(), g_worlds.end(),
+                             [](const WorldEntry& e) { return e.world == nullptr; });
+    if (free == g_worlds.end()) {
+        std::fprintf(stderr, "World: more than %d worlds alive; destroy old worlds first\n",
+                     kMaxWorlds);
+        std::abort();
+    }
+    free->world = this;
+    ++free->generation;
+    index_ = static_cast<uint16_t>(free - g_worlds.begin());
+    generation_ = free->generation;
+}
+
+World::~World() {
+    // Tear down like a scene unload: every object gets its disable and destruction steps.
+    destroyQueue_.clear();
+    for (auto* list : {&roots_, &templateRoots_}) {
+        while (!list->empty()) {
+            destroyObjectNow(list->back()->object());
+        }
+    }
+    tweens_.reset();
+    routines_.reset();
+    g_worlds[index_].world = nullptr;
+}
+
+SettingsStore& World::store() {
+    if (!store_) {
+        store_ = SettingsStore::open(":memory:", log_);
+    }
+    return *store_;
+}
+
+void World::setStore(std::unique_ptr<SettingsStore> store) {
+    store_ = std::move(store);
+}
+
+// ==== Slots ==================================================================
+
+void World::registerObject(EngineObject& object) {
+    uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots_.size());
+        slots_.push_back({});
+    }
+    slots_[index].object = &object;
+    object.world_ = this;
+    object.handle_ = {index + 1, slots_[index].generation, index_, generation_};
+}
+
+void World::unregisterObject(EngineObject& object) {
+    uint32_t index = object.handle_.index1 - 1;
+    Slot& s = slots_[index];
+    s.object = nullptr;
+    ++s.generation;
+    freeSlots_.push_back(index);
+}
+
+// ==== Creation ===============================================================
+
+SceneObject& World::newObject(std::string name, Transform* parent, bool isTemplate) {
+    auto* object = new SceneObject(std::move(name), isTemplate);
+    registerObject(*object);
+    ++objectCount_;
+    if (parent != nullptr) {
+        object->template_ = parent->object().template_;
+        object->transform_.parent_ = parent;
+        parent->children_.push_back(&object->transform_);
+        object->transform_.markDirty();
+    } else {
+        (isTemplate ? templateRoots_ : roots_).push_back(&object->transform_);
+    }
+    object->activeInHierarchy_ =
+        !object->template_ && (parent == nullptr || parent->object().activeInHierarchy_);
+    return *object;
+}
+
+SceneObject& World::createObject(std::string name, Transform* parent) {
+    return newObject(std::move(name), parent, false);
+}
+
+SceneObject& World::createTemplate(std::string name, Transform* parent) {
+    return newObject(std::move(name), parent, true);
+}
+
+void World::attachComponent(SceneObject& object, std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.object_ = &object;
+    registerObject(c);
+    object.components_.push_back(std::move(component));
+    if (object.activeInHierarchy_) {
+        createAndEnable(c);
+    }
+}
+
+template <class F>
+void World::guarded(Component& component, const char* hook, F&& step) {
+    Handle handle = component.handle();
+    const char* type = component.typeName();
+    try {
+        step();
+    } catch (const std::exception& e) {
+        auto* alive = static_cast<Component*>(lookup(handle));
+        log_.error(std::string(type) + "." + hook + " threw: " + e.what(),
+                   alive ? alive->object().name() : std::string_view{});
+    } catch (...) {
+        log_.error(std::string(type) + "." + hook + " threw a non-standard exception");
+    }
+}
+
+void World::createAndEnable(Component& c) {
+    Handle handle = c.handle();
+    if (!c.created_) {
+        c.created_ = true;
+        c.frameSlot_ = static_cast<int>(frameList_.size());
+        frameList_.push_back(&c);
+        pendingFirstFrame_.push_back(handle);
+        guarded(c, "onCreate", [&] { c.onCreate(); });
+        if (lookup(handle) == nullptr) {
+            return;
+        }
+    }
+    if (c.enabled_ && !c.enableCalled_ && !c.destroyPending_ && c.object_->activeInHierarchy_) {
+        c.enableCalled_ = true;
+        guarded(c, "onEnable", [&] { c.onEnable(); });
+    }
+}
+
+void World::disableComponent(Component& c) {
+    if (!c.enableCalled_) {
+        return;
+    }
+    c.enableCalled_ = false;
+    guarded(c, "onDisable", [&] { c.onDisable(); });
+}
+
+void World::refreshEnabled(Component& c) {
+    if (c.object_ == nullptr || !c.object_->activeInHierarchy_) {
+        return;
+    }
+    if (c.enabled_) {
+        createAndEnable(c);
+    } else {
+        disableComponent(c);
+    }
+}
+
+void World::refreshActive(SceneObject& object) {
+    const Transform* parent = object.transform_.parent_;
+    applyActive(object, parent == nullptr || parent->object().activeInHierarchy_);
+}
+
+void World::applyActive(SceneObject& object, bool parentActive) {
+    bool now = parentActive && object.activeSelf_ && !object.template_;
+    if (now == object.activeInHierarchy_) {
+        return;
+    }
+    object.activeInHierarchy_ = now;
+    Handle self = object.handle();
+    for (Handle h : handlesOf(object.components_)) {
+        auto* c = static_cast<Component*>(lookup(h));
+        if (c == nullptr) {
+            continue;
+        }
+        if (now) {
+            createAndEnable(*c);
+        } else {
+            routines_->stopAllOf(h);
+            disableComponent(*c);
+        }
+        if (lookup(self) == nullptr || object.activeInHierarchy_ != now) {
+            return;  // a step destroyed or re-toggled the object; that call finished the job
+        }
+    }
+    for (Handle h : childHandles(object.transform_)) {
+        auto* child = static_cast<SceneObject*>(lookup(h));
+        if (child != nullptr && child->transform_.parent_ == &object.transform_) {
+            applyActive(*child, object.activeInHierarchy_);
+        }
+    }
+}
+
+void World::reparent(SceneObject& object, Transform* parent) {
+    Transform& t = object.transform_;
+    if (parent != nullptr && parent->object().template_ != object.template_) {
+        log_.error("setParent refused: live objects and templates cannot be mixed", object.name());
+        return;
+    }
+    std::vector<Transform*>& from =
+        t.parent_ ? t.parent_->children_ : (object.template_ ? templateRoots_ : roots_);
+    from.erase(std::remove(from.begin(), from.end(), &t), from.end());
+    t.parent_ = parent;
+    (parent ? parent->children_ : (object.template_ ? templateRoots_ : roots_)).push_back(&t);
+    refreshActive(object);
+}
+
+// ==== Templates ==============================================================
+
+SceneObject& World::cloneTree(const SceneObject& original, Transform* parent,
+                              std::vector<std::pair<Handle, Handle>>& remap) {
+    SceneObject& copy = newObject(original.name_, parent, false);
+    // The copy is filled while inactive; the caller activates the whole tree at once.
+    copy.activeInHierarchy_ = false;
+    copy.template_ = false;
+    copy.tag_ = original.tag_;
+    copy.layer_ = original.layer_;
+    copy.activeSelf_ = original.activeSelf_;
+    Transform& t = copy.transform_;
+    t.localPosition_ = original.transform_.localPosition_;
+    t.localRotation_ = original.transform_.localRotation_;
+    t.localScale_ = original.transform_.localScale_;
+    remap.emplace_back(original.handle(), copy.handle());
+    for (const auto& c : original.components_) {
+        if (c->destroyPending_) {
+            continue;
+        }
+        std::unique_ptr<Component> clone = c->clone();
+        clone->object_ = &copy;
+        registerObject(*clone);
+        remap.emplace_back(c->handle(), clone->handle());
+        copy.components_.push_back(std::move(clone));
+    }
+    for (const Transform* child : original.transform_.children_) {
+        cloneTree(child->object(), &t, remap);
+    }
+    return copy;
+}
+
+void World::remapReferences(SceneObject& copy,
+                            const std::vector<std::pair<Handle, Handle>>& remap) {
+    if (registry_ == nullptr) {
+        return;
+    }
+    for (const auto& c : copy.components_) {
+        registry_->remapReferences(*c, remap);
+    }
+    for (Transform* child : copy.transform_.children_) {
+        remapReferences(child->object(), remap);
+    }
+}
+
+SceneObject& World::instantiate(const SceneObject& original, Transform* parent,
+                                bool keepWorldPose) {
+    std::vector<std::pair<Handle, Handle>> remap;
+    Vec3 pos = original.transform_.position();
+    Quat rot = original.transform_.rotation();
+    SceneObject& copy = cloneTree(original, parent, remap);
+    if (keepWorldPose) {
+        copy.transform_.setPosition(pos);
+        copy.transform_.setRotation(rot);
+    }
+    remapReferences(copy, remap);
+    refreshActive(copy);
+    return copy;
+}
+
+SceneObject& World::instantiate(const SceneObject& original, Vec3 position, Quat rotation,
+                                Transform* parent) {
+    std::vector<std::pair<Handle, Handle>> remap;
+    SceneObject& copy = cloneTree(original, parent, remap);
+    copy.transform_.setPosition(position);
+    copy.transform_.setRotation(rotation);
+    remapReferences(copy, remap);
+    refreshActive(copy);
+    return copy;
+}
+
+void World::adopt(SceneObject& root) {
+    if (!root.template_ || root.transform_.parent_ != nullptr) {
+        log_.error("adopt needs a template root object", root.name());
+        return;
+    }
+    templateRoots_.erase(
+        std::remove(templateRoots_.begin(), templateRoots_.end(), &root.transform_),
+        templateRoots_.end());
+    roots_.push_back(&root.transform_);
+    std::vector<SceneObject*> stack{&root};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        o->template_ = false;
+        for (Transform* c : o->transform_.children_) {
+            stack.push_back(&c->object());
+        }
+    }
+    refreshActive(root);
+}
+
+// ==== Destruction ============================================================
+
+void World::destroy(SceneObject& object) {
+    if (!object.destroyPending_) {
+        destroyQueue_.push_back(object.handle());
+        forEachInTree(object, [](SceneObject& o) { o.destroyPending_ = true; });
+    }
+}
+
+void World::destroy(Component& component) {
+    if (!component.destroyPending_) {
+        component.destroyPending_ = true;
+        destroyQueue_.push_back(component.handle());
+    }
+}
+
+void World::destroyImmediate(SceneObject& object) {
+    destroyObjectNow(object);
+}
+
+void World::destroyImmediate(Component& component) {
+    destroyComponentNow(component);
+}
+
+void World::forEachInTree(SceneObject& root, const std::function<void(SceneObject&)>& visit) {
+    // Handles, not pointers: a step may destroy or re-parent parts of the tree.
+    std::vector<Handle> stack{root.handle()};
+    while (!stack.empty()) {
+        auto* o = static_cast<SceneObject*>(lookup(stack.back()));
+        stack.pop_back();
+        if (o == nullptr) {
+            continue;
+        }
+        visit(*o);
+        std::vector<Handle> children = childHandles(o->transform_);
+        stack.insert(stack.end(), children.rbegin(), children.rend());
+    }
+}
+
+void World::callDestroySteps(SceneObject& root) {
+    forEachInTree(root, [&](SceneObject& o) {
+        for (Handle h : handlesOf(o.components_)) {
+            if (auto* c = static_cast<Component*>(lookup(h))) {
+                disableComponent(*c);
+            }
+        }
+    });
+    forEachInTree(root, [&](SceneObject& o) {
+        for (Handle h : handlesOf(o.components_)) {
+            auto* c = static_cast<Component*>(lookup(h));
+            if (c != nullptr && c->created_) {
+                c->created_ = false;
+                guarded(*c, "onDestroy", [&] { c->onDestroy(); });
+            }
+        }
+    });
+}
+
+void World::freeTree(SceneObject& object) {
+    for (Transform* child : object.transform_.children_) {
+        child->parent_ = nullptr;
+        freeTree(child->object());
+    }
+    object.transform_.children_.clear();
+    for (auto& c : object.components_) {
+        if (c->frameSlot_ >= 0) {
+            frameList_[static_cast<std::size_t>(c->frameSlot_)] = nullptr;
+            frameListHasHoles_ = true;
+        }
+        unregisterObject(*c);
+    }
+    object.components_.clear();
+    unregisterObject(object);
+    --objectCount_;
+    delete &object;
+}
+
+void World::destroyObjectNow(SceneObject& object) {
+    Handle self = object.handle();
+    forEachInTree(object, [](SceneObject& o) { o.destroyPending_ = true; });
+    callDestroySteps(object);
+    auto* alive = static_cast<SceneObject*>(lookup(self));
+    if (alive == nullptr) {
+        return;  // a destruction step destroyed it already
+    }
+    Transform& t = alive->transform_;
+    std::vector<Transform*>& from =
+        t.parent_ ? t.parent_->children_ : (alive->template_ ? templateRoots_ : roots_);
+    from.erase(std::remove(from.begin(), from.end(), &t), from.end());
+    t.parent_ = nullptr;
+    freeTree(*alive);
+}
+
+void World::destroyComponentNow(Component& c) {
+    Handle self = c.handle();
+    c.destroyPending_ = true;
+    disableComponent(c);
+    if (lookup(self) != nullptr && c.created_) {
+        c.created_ = false;
+        guarded(c, "onDestroy", [&] { c.onDestroy(); });
+    }
+    if (lookup(self) == nullptr) {
+        return;
+    }
+    routines_->stopAllOf(self);
+    if (c.frameSlot_ >= 0) {
+        frameList_[static_cast<std::size_t>(c.frameSlot_)] = nullptr;
+        frameListHasHoles_ = true;
+    }
+    auto& list = c.object_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
+    unregisterObject(c);
+    list.erase(it);
+}
+
+void World::processDestroyQueue() {
+    // Destruction steps may ask for more destruction; keep going until none is left.
+    while (!destroyQueue_.empty()) {
+        std::vector<Handle> batch;
+        batch.swap(destroyQueue_);
+        for (Handle h : batch) {
+            EngineObject* target = lookup(h);
+            if (auto* o = dynamic_cast<SceneObject*>(target)) {
+                destroyObjectNow(*o);
+            } else if (auto* c = dynamic_cast<Component*>(target)) {
+                destroyComponentNow(*c);
+            }
+        }
+    }
+}
+
+// ==== Queries ================================================================
+
+SceneObject* World::find(std::string_view name) const {
+    std::vector<Transform*> stack(roots_.rbegin(), roots_.rend());
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        if (!t->object().activeInHierarchy_) {
+            continue;
+        }
+        if (t->object().name_ == name) {
+            return &t->object();
+        }
+        stack.insert(stack.end(), t->children_.rbegin(), t->children_.rend());
+    }
+    return nullptr;
+}
+
+std::vector<SceneObject*> World::findWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    std::vector<Transform*> stack(roots_.rbegin(), roots_.rend());
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        if (!t->object().activeInHierarchy_) {
+            continue;
+        }
+        if (t->object().tag_ == tag) {
+            out.push_back(&t->object());
+        }
+        stack.insert(stack.end(), t->children_.rbegin(), t->children_.rend());
+    }
+    return out;
+}
+
+// ==== Frame loop =============================================================
+
+void World::runFirstFrameSteps() {
+    std::size_t count = pendingFirstFrame_.size();
+    std::vector<Handle> waiting;
+    for (std::size_t i = 0; i < count; ++i) {
+        auto* c = static_cast<Component*>(lookup(pendingFirstFrame_[i]));
+        if (c == nullptr || c->started_) {
+            continue;
+        }
+        if (!c->enableCalled_ || c->destroyPending_) {
+            waiting.push_back(pendingFirstFrame_[i]);
+            continue;
+        }
+        c->started_ = true;
+        guarded(*c, "onFirstFrame", [&] { c->onFirstFrame(); });
+    }
+    // Components created during these steps wait for the next frame.
+    waiting.insert(waiting.end(), pendingFirstFrame_.begin() + static_cast<std::ptrdiff_t>(count),
+                   pendingFirstFrame_.end());
+    pendingFirstFrame_.swap(waiting);
+}
+
+void World::runPhysicsSteps() {
+    float step = time_.fixedDeltaTime();
+    physicsAccumulator_ += time_.deltaTime();
+    int steps = 0;
+    while (physicsAccumulator_ >= step && steps < kMaxPhysicsStepsPerFrame) {
+        physicsAccumulator_ -= step;
+        ++steps;
+        std::size_t count = frameList_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* c = frameList_[i];
+            if (c != nullptr && c->enableCalled_ && c->started_ && !c->destroyPending_ &&
+                !c->object_->destroyPending_) {
+                guarded(*c, "onPhysicsStep", [&] { c->onPhysicsStep(); });
+            }
+        }
+        for (auto& s : systems_) {
+            s->onPhysicsStep(*this, step);
+        }
+    }
+    if (steps == kMaxPhysicsStepsPerFrame) {
+        physicsAccumulator_ = std::min(physicsAccumulator_, step);
+    }
+}
+
+void World::compactFrameList() {
+    if (!frameListHasHoles_) {
+        return;
+    }
+    std::size_t out = 0;
+    for (Component* c : frameList_) {
+        if (c != nullptr) {
+            c->frameSlot_ = static_cast<int>(out);
+            frameList_[out++] = c;
+        }
+    }
+    frameList_.resize(out);
+    frameListHasHoles_ = false;
+}
+
+void World::runFrame() {
+    time_.beginFrame(clock_->nextFrame());
+    for (auto& s : systems_) {
+        s->onInput(*this);
+    }
+    runFirstFrameSteps();
+    runPhysicsSteps();
+
+    std::size_t count = frameList_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = frameList_[i];
+        if (c != nullptr && c->enableCalled_ && c->started_ && !c->destroyPending_ &&
+            !c->object_->destroyPending_) {
+            guarded(*c, "onFrame", [&] { c->onFrame(); });
+        }
+    }
+    for (auto& s : systems_) {
+        s->onAfterUpdate(*this);
+    }
+    routines_->step();
+    tweens_->update();
+
+    count = frameList_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = frameList_[i];
+        if (c != nullptr && c->enableCalled_ && c->started_ && !c->destroyPending_ &&
+            !c->object_->destroyPending_) {
+            guarded(*c, "onAfterFrame", [&] { c->onAfterFrame(); });
+        }
+    }
+
+    processDestroyQueue();
+    switchScene();
+    compactFrameList();
+    for (auto& s : systems_) {
+        s->onEndFrame(*this);
+    }
+}
+
+void World::setApplicationPaused(bool paused) {
+    std::size_t count = frameList_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = frameList_[i];
+        if (c != nullptr && c->enableCalled_ && !c->destroyPending_) {
+            guarded(*c, "onApplicationPause", [&] { c->onApplicationPause(paused); });
+        }
+    }
+}
+
+// ==== Scenes =================================================================
+
+void World::switchScene() {
+    if (!scenes_.pending_) {
+        return;
+    }
+    std::string name = *scenes_.pending_;
+    scenes_.pending_.reset();
+    loadSceneNow(name);
+    processDestroyQueue();
+}
+
+bool World::loadSceneNow(const std::string& name) {
+    if (scenes_.source_ == nullptr) {
+        log_.error("Scene '" + name + "' cannot load: no scene source is set");
+        return false;
+    }
+    std::optional<std::vector<SceneObject*>> prepared = scenes_.source_->prepare(*this, name);
+    if (!prepared) {
+        log_.error("Scene '" + name + "' was not loaded; the open scene keeps running");
+        return false;
+    }
+    std::vector<Transform*> old = roots_;
+    for (Transform* t : old) {
+        if (!t->object().survivesSceneLoad_) {
+            destroyObjectNow(t->object());
+        }
+    }
+    scenes_.active_ = name;
+    std::vector<Handle> roots;
+    for (SceneObject* o : *prepared) {
+        roots.push_back(o->handle());
+    }
+    // Every component of the new scene is created and enabled before any first-frame step.
+    for (Handle h : roots) {
+        if (auto* o = static_cast<SceneObject*>(lookup(h))) {
+            adopt(*o);
+        }
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,204 @@
+// World: one running game. Owns the scene objects and components, the frame loop,
+// time, chance, the log, scenes, routines, tweens, the settings store and the
+// engine systems.
+//
+// Design note. Objects and components live in a generational slot table, so the
+// handles given out (Ref<T>) resolve to null once their target is gone. Worlds
+// themselves sit in a small fixed table (the one engine-wide table; handles name
+// the world they belong to), which keeps handles held in static fields safe when
+// a test tears its world down.
+//
+// Frame order (runFrame), written down in docs/ARCHITECTURE.md:
+//   1. time advances; systems' input
+//   2. first-frame steps of components not yet started
+//   3. zero or more fixed physics steps (components, then systems)
+//   4. per-frame steps; systems' after-update (animation)
+//   5. routines  6. tweens  7. after-frame steps
+//   8. deferred destruction  9. scene switch  10. systems' end of frame
+// An exception thrown by a component is logged with its type and object, and the
+// frame goes on.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/System.h"
+
+namespace engine {
+
+class Component;
+class SceneObject;
+class Transform;
+class Routines;
+class Tweens;
+class SettingsStore;
+class ComponentRegistry;
+
+class World {
+  public:
+    // Most worlds alive at once in one process.
+    static constexpr int kMaxWorlds = 64;
+    // Most physics steps one frame runs; longer frames let game time fall behind.
+    static constexpr int kMaxPhysicsStepsPerFrame = 8;
+
+    // A world on a fixed-step clock with a fixed seed (tests, headless runs).
+    World();
+    // A world on the given clock and seed.
+    World(std::unique_ptr<Clock> clock, uint64_t seed);
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    ~World();
+
+    // ---- Services ----
+    Log& log() { return log_; }                  // this run's log
+    Time& time() { return time_; }               // frame time
+    Random& random() { return random_; }         // the one random source
+    SceneManager& scenes() { return scenes_; }   // build list and scene switching
+    Routines& routines() { return *routines_; }  // timed routines
+    Tweens& tweens() { return *tweens_; }        // tweens and delayed calls
+    // The settings store (an in-memory one until setStore is called).
+    SettingsStore& store();
+    // Replaces the settings store (the app opens the player's file).
+    void setStore(std::unique_ptr<SettingsStore> store);
+    // Component types known to scene files and clones (may be null in bare tests).
+    const ComponentRegistry* registry() const { return registry_; }
+    void setRegistry(const ComponentRegistry* registry) { registry_ = registry; }
+
+    // ---- Systems ----
+    // Adds an engine system; systems run in the order added.
+    template <class T, class... Args>
+    T& addSystem(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        systems_.push_back(std::move(owned));
+        return ref;
+    }
+    // The first system of type T, or null.
+    template <class T>
+    T* system() const {
+        for (const auto& s : systems_) {
+            if (auto* t = dynamic_cast<T*>(s.get())) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+
+    // ---- Objects ----
+    // A new live, active object at the root or under `parent`.
+    SceneObject& createObject(std::string name, Transform* parent = nullptr);
+    // A new template object (a blueprint that never runs), at the template root or under `parent`.
+    SceneObject& createTemplate(std::string name, Transform* parent = nullptr);
+    // A live copy of `original` and its subtree, under `parent` (null: the root). With
+    // `keepWorldPose` the copy keeps the original's world pose, else its local one.
+    SceneObject& instantiate(const SceneObject& original, Transform* parent = nullptr,
+                             bool keepWorldPose = false);
+    // A live copy placed at a world pose, optionally under `parent`.
+    SceneObject& instantiate(const SceneObject& original, Vec3 position, Quat rotation,
+                             Transform* parent = nullptr);
+    // Turns a template root (and its subtree) into live objects at the scene root.
+    void adopt(SceneObject& templateRoot);
+    // Destroys an object and its subtree at the end of the frame.
+    void destroy(SceneObject& object);
+    // Destroys a component at the end of the frame.
+    void destroy(Component& component);
+    // Destroys now. Avoid inside loops over the object's own family.
+    void destroyImmediate(SceneObject& object);
+    void destroyImmediate(Component& component);
+
+    // Live root objects, in order.
+    std::vector<Transform*>& rootTransforms() { return roots_; }
+    // First live object named `name` (active ones only), or null.
+    SceneObject* find(std::string_view name) const;
+    // Every active live object with `tag`.
+    std::vector<SceneObject*> findWithTag(std::string_view tag) const;
+    // Number of scene objects alive (live and templates).
+    std::size_t objectCount() const { return objectCount_; }
+
+    // ---- Frame loop ----
+    // Runs one frame in the order written above.
+    void runFrame();
+    // Tells every enabled component that the application paused or resumed.
+    void setApplicationPaused(bool paused);
+    // Loads a scene at once, outside a frame (start-up); false when it failed.
+    bool loadSceneNow(const std::string& name);
+
+    // Resolves a handle of this world (see Handle); null when dead.
+    EngineObject* lookup(Handle handle) const;
+    // The world a handle names, or null when it is gone.
+    static World* fromHandle(Handle handle);
+
+  private:
+    friend class SceneObject;
+    friend class Component;
+    friend class Transform;
+
+    struct Slot {
+        EngineObject* object = nullptr;
+        uint32_t generation = 1;
+    };
+
+    SceneObject& newObject(std::string name, Transform* parent, bool isTemplate);
+    void registerObject(EngineObject& object);
+    void unregisterObject(EngineObject& object);
+    void attachComponent(SceneObject& object, std::unique_ptr<Component> component);
+    void reparent(SceneObject& object, Transform* parent);
+    void refreshActive(SceneObject& object);
+    void applyActive(SceneObject& object, bool parentActive);
+    void refreshEnabled(Component& component);
+    void createAndEnable(Component& component);
+    void disableComponent(Component& component);
+    SceneObject& cloneTree(const SceneObject& original, Transform* parent,
+                           std::vector<std::pair<Handle, Handle>>& remap);
+    void remapReferences(SceneObject& copy, const std::vector<std::pair<Handle, Handle>>& remap);
+    void destroyObjectNow(SceneObject& object);
+    void destroyComponentNow(Component& component);
+    void forEachInTree(SceneObject& root, const std::function<void(SceneObject&)>& visit);
+    void callDestroySteps(SceneObject& root);
+    void freeTree(SceneObject& object);
+    void processDestroyQueue();
+    void switchScene();
+    void runFirstFrameSteps();
+    void runPhysicsSteps();
+    void compactFrameList();
+    template <class F>
+    void guarded(Component& component, const char* hook, F&& step);
+
+    uint16_t index_ = 0;
+    uint16_t generation_ = 0;
+    Log log_;
+    Time time_;
+    std::unique_ptr<Clock> clock_;
+    Random random_;
+    SceneManager scenes_;
+    std::unique_ptr<Routines> routines_;
+    std::unique_ptr<Tweens> tweens_;
+    std::unique_ptr<SettingsStore> store_;
+    const ComponentRegistry* registry_ = nullptr;
+    std::vector<std::unique_ptr<System>> systems_;
+
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;
+    std::vector<Transform*> roots_;
+    std::vector<Transform*> templateRoots_;
+    std::size_t objectCount_ = 0;
+    std::vector<Component*> frameList_;
+    bool frameListHasHoles_ = false;
+    std::vector<Handle> pendingFirstFrame_;
+    std::vector<Handle> destroyQueue_;
+    float physicsAccumulator_ = 0.0f;
+};
+
+}  // namespace engine

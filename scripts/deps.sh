@@ -1,0 +1,42 @@
+#!/bin/sh
+# Installs the Debian packages that building, testing and playing Holster need.
+# Only missing packages are installed; nothing happens when all are present.
+set -eu
+
+PACKAGES="
+cmake
+ninja-build
+g++
+make
+pkg-config
+git
+clang-format
+libgtest-dev
+libgmock-dev
+libbenchmark-dev
+libsqlite3-dev
+nlohmann-json3-dev
+libtweeny-dev
+"
+
+missing=""
+for pkg in $PACKAGES; do
+  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $pkg"
+  fi
+done
+
+if [ -z "$missing" ]; then
+  exit 0
+fi
+
+echo "deps: installing$missing"
+if [ "$(id -u)" -eq 0 ]; then
+  SUDO=""
+else
+  SUDO="sudo"
+fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+# shellcheck disable=SC2086
+$SUDO apt-get install -y -q --no-install-recommends $missing
