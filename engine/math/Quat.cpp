@@ -61,15 +61,16 @@ Quat Quat::lookRotation(Vec3 forward, Vec3 up) {
 }
 
 Vec3 Quat::euler() const {
-    // Matrix entries of the rotation (row, column), enough for the z-x-y decomposition.
+    // Entries (row, column) of the rotation matrix, enough for the z-x-y decomposition.
     float m12 = 2.0f * (y * z - w * x);
-    float sinX = std::clamp(-m12, -1.0f, 1.0f);
-    float ex = std::asin(sinX);
+    float m02 = 2.0f * (x * z + w * y);
+    float m22 = 1.0f - 2.0f * (x * x + y * y);
+    float cosX = std::sqrt(m02 * m02 + m22 * m22);
+    // atan2 keeps full precision near +-90 degrees of pitch, where asin does not.
+    float ex = std::atan2(-m12, cosX);
     float ey = 0.0f;
     float ez = 0.0f;
-    if (std::abs(sinX) < 0.9999f) {
-        float m02 = 2.0f * (x * z + w * y);
-        float m22 = 1.0f - 2.0f * (x * x + y * y);
+    if (cosX > 1e-4f) {
         float m10 = 2.0f * (x * y + w * z);
         float m11 = 1.0f - 2.0f * (x * x + z * z);
         ey = std::atan2(m02, m22);

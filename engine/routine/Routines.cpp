@@ -112,7 +112,8 @@ void Routines::step() {
             continue;
         }
         auto* host = static_cast<Component*>(world_.lookup(e.host));
-        if (host == nullptr || !host->object().activeInHierarchy()) {
+        if (host == nullptr || !host->object().activeInHierarchy() || host->isDestroyPending() ||
+            host->object().isDestroyPending()) {
             e.ended = true;
             continue;
         }

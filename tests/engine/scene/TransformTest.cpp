@@ -1,0 +1,70 @@
+#include "engine/scene/Transform.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+
+using engine::Quat;
+using engine::Vec3;
+
+namespace {
+void expectNear(Vec3 a, Vec3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+struct Rig : ::testing::Test {
+    engine::World world;
+    engine::Transform& parent = world.createObject("Parent").transform();
+    engine::Transform& child = world.createObject("Child", &parent).transform();
+    void SetUp() override {
+        parent.setLocalPosition({10, 0, 0});
+        parent.setLocalEulerAngles({0, 90, 0});
+        parent.setLocalScale({2, 2, 2});
+        child.setLocalPosition({0, 0, 1});
+    }
+};
+}  // namespace
+
+TEST_F(Rig, WorldPoseComposesThroughTheParentAndFollowsItsChanges) {
+    expectNear(child.position(), {12, 0, 0});
+    parent.setPosition({0, 5, 0});
+    expectNear(child.position(), {2, 5, 0});
+    expectNear(child.lossyScale(), {2, 2, 2});
+    expectNear(child.forward(), {1, 0, 0});
+    child.setPosition({0, 5, 4});
+    expectNear(child.localPosition(), {-2, 0, 0});
+}
+
+TEST_F(Rig, ReparentKeepsOrResetsTheWorldPose) {
+    engine::Transform& other = world.createObject("Other").transform();
+    other.setPosition({0, 0, 100});
+    child.setParent(&other, true);
+    expectNear(child.position(), {12, 0, 0});
+    expectNear(child.lossyScale(), {2, 2, 2});
+    child.setParent(&parent, false);
+    child.setParent(&other, false);
+    EXPECT_EQ(child.parent(), &other);
+    expectNear(child.position(), other.transformPoint(child.localPosition()));
+}
+
+TEST_F(Rig, ChildrenBySiblingIndexAndRefusedCycles) {
+    engine::Transform& second = world.createObject("Second", &parent).transform();
+    EXPECT_EQ(&parent.child(1), &second);
+    second.setSiblingIndex(0);
+    EXPECT_EQ(&parent.child(0), &second);
+    EXPECT_EQ(child.siblingIndex(), 1);
+    EXPECT_EQ(parent.find("Child"), &child);
+    world.log().setStderr(false);
+    parent.setParent(&child);
+    EXPECT_EQ(parent.parent(), nullptr) << "an object cannot move under its own child";
+}
+
+TEST_F(Rig, DeactivatedParentHidesTheChildFromTheHierarchy) {
+    parent.object().setActive(false);
+    EXPECT_FALSE(child.object().activeInHierarchy());
+    child.setParent(nullptr);
+    EXPECT_TRUE(child.object().activeInHierarchy());
+}
