@@ -176,16 +176,21 @@ void World::attachComponent(SceneObject& object, std::unique_ptr<Component> comp
 template <class F>
 void World::guarded(Component& component, const char* hook, F&& step) {
     Handle handle = component.handle();
-    const char* type = component.typeName();
     try {
         step();
     } catch (const std::exception& e) {
-        auto* alive = static_cast<Component*>(lookup(handle));
-        log_.error(std::string(type) + "." + hook + " threw: " + e.what(),
-                   alive ? alive->object().name() : std::string_view{});
+        logThrow(handle, hook, e.what());
     } catch (...) {
-        log_.error(std::string(type) + "." + hook + " threw a non-standard exception");
+        logThrow(handle, hook, "a non-standard exception");
     }
+}
+
+void World::logThrow(Handle component, const char* hook, const char* what) {
+    // The step may have destroyed its own component before throwing.
+    auto* alive = static_cast<Component*>(lookup(component));
+    std::string type = alive ? alive->typeName() : "Component";
+    log_.error(type + "." + hook + " threw: " + what,
+               alive ? alive->object().name() : std::string_view{});
 }
 
 void World::createAndEnable(Component& c) {

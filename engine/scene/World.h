@@ -175,6 +175,7 @@ class World {
     void compactFrameList();
     template <class F>
     void guarded(Component& component, const char* hook, F&& step);
+    void logThrow(Handle component, const char* hook, const char* what);
 
     uint16_t index_ = 0;
     uint16_t generation_ = 0;
