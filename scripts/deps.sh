@@ -17,6 +17,7 @@ libbenchmark-dev
 libsqlite3-dev
 nlohmann-json3-dev
 libtweeny-dev
+libbullet-dev
 "
 
 missing=""

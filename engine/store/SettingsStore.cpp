@@ -172,10 +172,7 @@ SettingsStore::Attach SettingsStore::attachFile(const std::string& path, std::st
     const int rc =
         sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db_.reset(raw);
-    auto fail = [this, &problem](int code) {
-        if (problem.empty()) {
-            problem = sqlite3_errstr(code);
-        }
+    auto fail = [this](int code) {
         detach();
         return isDamage(code) ? Attach::Damaged : Attach::Unavailable;
     };
@@ -196,7 +193,7 @@ SettingsStore::Attach SettingsStore::attachFile(const std::string& path, std::st
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
     // Write-ahead log with a sync on every commit: a flush is one append to the
-    // log plus one fsync (the rollback journal needs three or more), and a flush
+    // log plus one fsync (the rollback journal needs four), and a flush
     // that returned is on the disk, so it survives a kill and a power cut. A torn
     // append is ignored on the next open thanks to the log's checksums.
     Statement mode = prepare("PRAGMA journal_mode=WAL", problem);

@@ -117,7 +117,9 @@ class SettingsStore {
 
     explicit SettingsStore(Log& log);
 
+    // Opens, checks and loads `path`; on failure leaves the store detached.
     Attach attachFile(const std::string& path, std::string& problem);
+    // Integrity, table shape and every row, read before anything is written.
     Attach checkAndLoad(std::string& problem);
     bool attachMemory(std::string& problem);
     bool createTableAndStatements(std::string& problem);
@@ -139,8 +141,11 @@ class SettingsStore {
     Statement upsert_;
     Statement deleteOne_;
     Statement deleteEvery_;
+    // The file's rows plus unflushed changes: every read is answered here.
     std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values_;
+    // Keys set or deleted since the last flush; absent from values_ means deleted.
     std::unordered_set<std::string, KeyHash, std::equal_to<>> dirty_;
+    // deleteAll() was called: the next flush empties the table first.
     bool clearAll_ = false;
 };
 

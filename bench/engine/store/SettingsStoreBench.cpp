@@ -27,7 +27,7 @@ void fill(engine::SettingsStore& store, int keys) {
     }
 }
 
-void BM_FlushOneChangedKey(benchmark::State& state) {
+void BM_SettingsStoreFlushOneChangedKey(benchmark::State& state) {
     std::string dir = (std::filesystem::temp_directory_path() / "holster-bench-XXXXXX").string();
     if (mkdtemp(dir.data()) == nullptr) {
         state.SkipWithError("could not make a temporary directory");
@@ -49,12 +49,12 @@ void BM_FlushOneChangedKey(benchmark::State& state) {
     }
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_FlushOneChangedKey)
+BENCHMARK(BM_SettingsStoreFlushOneChangedKey)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-void BM_TenThousandReads(benchmark::State& state) {
+void BM_SettingsStoreTenThousandReads(benchmark::State& state) {
     engine::Log log;
     auto store = engine::SettingsStore::open(":memory:", log);
     fill(*store, 200);
@@ -70,7 +70,7 @@ void BM_TenThousandReads(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
     }
 }
-BENCHMARK(BM_TenThousandReads)
+BENCHMARK(BM_SettingsStoreTenThousandReads)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
