@@ -18,6 +18,8 @@ libsqlite3-dev
 nlohmann-json3-dev
 libtweeny-dev
 libbullet-dev
+libopenal-dev
+libsdl2-dev
 "
 
 missing=""
