@@ -1,0 +1,60 @@
+#include "engine/assets/FileSceneSource.h"
+
+#include <algorithm>
+
+#include "engine/assets/AssetLibrary.h"
+#include "engine/assets/LoadError.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+namespace {
+constexpr const char* kBuildFile = "build.json";
+
+std::vector<std::string> readBuildList(const AssetFolder& folder) {
+    nlohmann::json doc = folder.read(kBuildFile);
+    if (!doc.is_object() || doc.size() != 1 || !doc.contains("scenes") ||
+        !doc["scenes"].is_array()) {
+        throw LoadError(std::string(kBuildFile) +
+                        ": a build list is {\"scenes\": [\"Name\", ...]}");
+    }
+    std::vector<std::string> names;
+    for (const nlohmann::json& entry : doc["scenes"]) {
+        if (!entry.is_string() || entry.get<std::string>().empty()) {
+            throw LoadError(std::string(kBuildFile) + ": scene names are non-empty strings, got " +
+                            entry.dump());
+        }
+        std::string name = entry.get<std::string>();
+        if (std::find(names.begin(), names.end(), name) != names.end()) {
+            throw LoadError(std::string(kBuildFile) + ": scene '" + name + "' is listed twice");
+        }
+        if (!folder.exists(FileSceneSource::scenePath(name))) {
+            throw LoadError(std::string(kBuildFile) + ": scene '" + name + "' has no file " +
+                            FileSceneSource::scenePath(name));
+        }
+        names.push_back(name);
+    }
+    return names;
+}
+}  // namespace
+
+FileSceneSource::FileSceneSource(std::shared_ptr<SceneLoader> loader)
+    : loader_(std::move(loader)) {}
+
+std::optional<std::vector<SceneObject*>> FileSceneSource::prepare(World& world,
+                                                                  const std::string& name) {
+    return loader_->loadFile(world, scenePath(name));
+}
+
+bool FileSceneSource::loadBuildList(World& world) const {
+    try {
+        world.scenes().setBuildList(readBuildList(loader_->assets().folder()));
+        return true;
+    } catch (const LoadError& e) {
+        world.log().error(e.what());
+        return false;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/FileSceneSource.h"
+#include "tests/engine/assets/TestTypes.h"
+
+using engine::FileSceneSource;
+using engine::Ref;
+using engine::SceneObject;
+using test::Label;
+using test::Loading;
+using test::Runner;
+
+TEST(SceneFiles, ScenesLoadThroughTheWorldAndReplaceTheOpenOne) {
+    Loading l;
+    l.world.scenes().setSource(std::make_shared<FileSceneSource>(l.loader));
+    l.world.createObject("Keeper").setSurvivesSceneLoad(true);
+    l.world.createObject("Leftover");
+
+    ASSERT_TRUE(l.world.loadSceneNow("Demo")) << l.errors().back();
+    EXPECT_EQ(l.world.scenes().activeSceneName(), "Demo");
+    EXPECT_EQ(l.world.find("Leftover"), nullptr);
+    ASSERT_NE(l.world.find("Keeper"), nullptr);
+    SceneObject* hand = l.world.find("Hand");
+    ASSERT_NE(hand, nullptr);
+    EXPECT_FALSE(hand->isTemplate());
+    EXPECT_TRUE(hand->getComponent<Runner>()->isActiveAndEnabled());
+    SceneObject* right = l.world.find("Right");
+    ASSERT_NE(right, nullptr);
+    auto* rightLabel = right->transform().find("Label")->object().getComponent<Label>();
+    EXPECT_FALSE(rightLabel->isActiveAndEnabled());    // disabled by an override
+    EXPECT_EQ(l.world.find("Hidden Popup"), nullptr);  // deactivated by an override
+    Ref<SceneObject> demoHand(hand);
+    Ref<SceneObject> popup(l.loader->loadTemplate(l.world, "templates/Popup.json"));
+
+    l.world.scenes().loadScene("Other");
+    l.world.runFrame();
+    EXPECT_EQ(l.world.scenes().activeSceneName(), "Other");
+    EXPECT_FALSE(demoHand);
+    EXPECT_NE(l.world.find("Menu"), nullptr);
+    EXPECT_NE(l.world.find("Keeper"), nullptr);
+    ASSERT_TRUE(popup);  // templates outlive scene loads
+    EXPECT_EQ(l.loader->loadTemplate(l.world, "templates/Popup.json"), popup.get());
+
+    EXPECT_FALSE(l.world.loadSceneNow("Nowhere"));  // refused: the open scene keeps running
+    EXPECT_NE(l.world.find("Menu"), nullptr);
+}
+
+TEST(SceneFiles, TheBuildListNamesScenesThatHaveFiles) {
+    Loading l;
+    EXPECT_TRUE(FileSceneSource(l.loader).loadBuildList(l.world));
+    EXPECT_EQ(l.world.scenes().buildList(), (std::vector<std::string>{"Demo", "Other"}));
+
+    Loading broken(HOLSTER_SOURCE_DIR "/tests/fixtures/broken");
+    EXPECT_FALSE(FileSceneSource(broken.loader).loadBuildList(broken.world));
+    ASSERT_EQ(broken.errors().size(), 1u);
+    EXPECT_NE(
+        broken.errors()[0].find("build.json: scene 'Missing' has no file scenes/Missing.json"),
+        std::string::npos);
+    EXPECT_TRUE(broken.world.scenes().buildList().empty());
+}
