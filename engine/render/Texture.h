@@ -1,0 +1,73 @@
+// Texture: a procedurally drawn image (a solid colour, a gradient, a circle, a ring
+// or a rounded rectangle), so the game needs no binary art.
+//
+// Design note. The recipe is plain data, set from asset files or code. pixels()
+// draws it on first use and again whenever the recipe changed since; revision()
+// counts the drawings, so the renderer uploads a texture anew only when it moved
+// on. Pixels are RGBA with 8 bits a channel, rows from the bottom up, the layout
+// the renderer uploads as is. Shapes are drawn from a signed distance with a
+// one-pixel soft edge, so small icons stay smooth.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/assets/Asset.h"
+#include "engine/assets/FieldTable.h"
+#include "engine/math/Color.h"
+
+namespace engine {
+
+// What a texture draws; in files, its integer value.
+enum class TextureShape {
+    Solid = 0,        // `color` everywhere
+    Gradient = 1,     // `color` at the bottom (left) to `background` at the top (right)
+    Circle = 2,       // a disc touching the shorter side
+    Ring = 3,         // a circle's outline, `thickness` wide
+    RoundedRect = 4,  // the whole image with `cornerRadius` corners
+};
+
+// The values a texture is drawn from.
+struct TextureRecipe {
+    int width = 64;                            // pixels, clamped to [1, Texture::kMaxSize]
+    int height = 64;                           // pixels, clamped to [1, Texture::kMaxSize]
+    TextureShape shape = TextureShape::Solid;  // what is drawn
+    Color color = Color::white();              // the shape's fill, the gradient's start
+    Color background = Color::clear();         // around the shape, the gradient's end
+    bool horizontal = false;                   // gradients run left to right
+    float thickness = 0.25f;                   // ring width as a share of its outer radius
+    float cornerRadius = 8.0f;                 // rounded-rectangle corners, in pixels
+    bool operator==(const TextureRecipe&) const = default;
+};
+
+class Texture final : public Asset, public TextureRecipe {
+    ENGINE_ASSET(Texture)
+
+  public:
+    // Largest side drawn; bigger sizes are clamped to it.
+    static constexpr int kMaxSize = 4096;
+
+    // The renderer tiles the texture beyond [0, 1] coordinates (else it clamps).
+    bool repeat = false;
+
+    // Width of pixels() (the recipe's width, clamped).
+    int pixelWidth() const;
+    // Height of pixels() (the recipe's height, clamped).
+    int pixelHeight() const;
+    // RGBA bytes, rows bottom-up, drawn from the current recipe.
+    const std::vector<uint8_t>& pixels() const;
+    // How many times the pixels were drawn; a change means "upload again".
+    int revision() const { return revision_; }
+
+    // Fields in files: the recipe's names and "repeat".
+    static void describe(FieldTable<Texture>& f);
+
+  private:
+    void draw() const;
+
+    mutable std::vector<uint8_t> pixels_;
+    mutable TextureRecipe drawn_;
+    mutable int revision_ = 0;
+};
+
+}  // namespace engine
