@@ -1,0 +1,39 @@
+#include "engine/ui/Text.h"
+
+#include <string>
+
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UISystem.h"
+
+namespace engine {
+
+void Text::setFontSize(float size) {
+    if (!(size > 0.0f)) {
+        world().log().error("Text.fontSize " + std::to_string(size) + " is not positive; kept " +
+                                std::to_string(fontSize_),
+                            object().name());
+        return;
+    }
+    fontSize_ = size;
+}
+
+void Text::setCatchesPointer(bool on) {
+    catchesPointer_ = on;
+    markUIDirty();
+}
+
+void Text::onCreate() {
+    if (!(fontSize_ > 0.0f)) {
+        world().log().error("Text.fontSize " + std::to_string(fontSize_) +
+                                " is not positive; using the default (fix the value in the file)",
+                            object().name());
+        fontSize_ = kDefaultFontSize;
+    }
+}
+
+void Text::addDrawItems(std::vector<UIDrawItem>& out, const PixelRect& rect) const {
+    out.push_back({rect, {}, Ref<Text>(this)});
+}
+
+}  // namespace engine

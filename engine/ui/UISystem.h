@@ -1,0 +1,101 @@
+// UISystem: lays out the canvases, keeps the hit and draw lists, and sends the
+// primary pointer's events to the widgets.
+//
+// Design note. A layout pass (layoutNow) walks every live canvas, lowest
+// sortOrder first, parents before children and children in sibling order, so the
+// lists it builds run from the bottom of the screen's stack to the top: later
+// siblings and deeper children are on top. The hit list holds the screen rect of
+// every object whose widgets catch the pointer; a hit test scans it from the top
+// down. A pass runs at the start of every frame (onInput), after the Pointer
+// system applied the frame's events (UISystem::of adds the Pointer first, so it
+// runs earlier), and again whenever a query finds the lists out of date: UIRect
+// setters and widgets being enabled or disabled mark them so. Transforms moved
+// by tweens are seen by the next pass.
+//
+// The raw pointer is not consumed here: game code reads Pointer whether or not
+// the finger is over a widget, and asks pointerOverUI() when it cares.
+#pragma once
+
+#include <vector>
+
+#include "engine/input/PointerEvent.h"
+#include "engine/math/Vec2.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/System.h"
+#include "engine/screen/Screen.h"
+#include "engine/ui/UIRect.h"
+
+namespace engine {
+
+class Canvas;
+class Image;
+class Text;
+class TextInput;
+class Widget;
+
+// One thing for the renderer to draw, bottom to top: an image or a text over a rect.
+struct UIDrawItem {
+    PixelRect rect;    // the widget's rect in screen pixels
+    Ref<Image> image;  // set for an image
+    Ref<Text> text;    // set for a text
+};
+
+class UISystem final : public System {
+  public:
+    // Use UISystem::of; the world's UI system is made there.
+    explicit UISystem(World& world) : world_(&world) {}
+
+    // The world's UI system, added on first use (after the world's Pointer).
+    static UISystem& of(World& world);
+
+    // Lays out every canvas now and rebuilds the hit and draw lists.
+    void layoutNow();
+    // Says the lists are out of date (UIRect setters and widget changes call it).
+    void markDirty() { dirty_ = true; }
+    // The topmost object under a screen point whose widgets catch the pointer, or null.
+    SceneObject* hitTest(Vec2 screenPoint);
+    // True while the primary pointer is down (or lifted this frame) over such a widget.
+    bool pointerOverUI();
+    // What to draw, bottom to top, laid out now (the renderer's end-of-frame input).
+    const std::vector<UIDrawItem>& drawList();
+    // The text input being edited (the keyboard types into it), or null.
+    TextInput* focusedInput() const;
+
+    // Lays out and dispatches the frame's pointer events.
+    void onInput(World& world) override;
+
+  private:
+    friend class Canvas;
+    friend class TextInput;
+
+    struct Hit {
+        PixelRect rect;
+        Ref<SceneObject> object;
+    };
+    using Hook = void (Widget::*)(const PointerEvent&);
+
+    void addCanvas(Canvas& canvas);
+    void removeCanvas(Canvas& canvas);
+    void focus(TextInput* input);
+
+    void layoutChildren(Transform& parent, const RectFrame& frame);
+    void collect(const std::vector<Ref<Widget>>& widgets, const PixelRect& rect,
+                 SceneObject& object);
+    void dispatch(const PointerEvent& event);
+    void press(const PointerEvent& event);
+    void release(const PointerEvent& event);
+    SceneObject* handlerAt(Vec2 screenPoint);
+    void send(SceneObject& target, const PointerEvent& event, Hook hook, const char* hookName);
+    void logThrow(const Ref<Widget>& widget, const char* hookName, const char* what);
+
+    World* world_;
+    std::vector<Ref<Canvas>> canvases_;
+    std::vector<Hit> hits_;
+    std::vector<UIDrawItem> draws_;
+    Ref<SceneObject> pressed_;
+    Ref<TextInput> focused_;
+    bool dirty_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "engine/assets/AssetFolder.h"
+#include "engine/assets/AssetLibrary.h"
+#include "engine/assets/AssetRegistry.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextInput.h"
+#include "tests/engine/ui/UIRig.h"
+
+TEST(UIFiles, WidgetsReadTheirFieldsFromSceneFiles) {
+    engine::ComponentRegistry components;
+    components.add<engine::Canvas>();
+    components.add<engine::UIRect>();
+    components.add<engine::Image>();
+    components.add<engine::Text>();
+    components.add<engine::Button>();
+    components.add<engine::EventTrigger>();
+    components.add<engine::TextInput>();
+    components.add<engine::Joystick>();
+    engine::AssetRegistry assetTypes;
+    engine::AssetLibrary assets(engine::AssetFolder(HOLSTER_SOURCE_DIR "/tests/engine/ui/fixtures"),
+                                assetTypes);
+    engine::SceneLoader loader(assets);
+    engine::World world;
+    world.setRegistry(&components);
+    world.log().setStderr(false);
+    world.log().setCapture(true);
+
+    auto roots = loader.loadFile(world, "scenes/Hud.json");
+    ASSERT_TRUE(roots && roots->size() == 1u);
+    engine::SceneObject& hud = *roots->front();
+    world.adopt(hud);
+    world.runFrame();
+
+    engine::SceneObject& progress = hud.transform().find("Progress")->object();
+    engine::PixelRect bar = progress.getComponent<engine::UIRect>()->screenRect();
+    EXPECT_EQ(bar, (engine::PixelRect{240, 1850, 600, 30}));
+    EXPECT_EQ(progress.getComponent<engine::Image>()->fillAmount(), 1.0f);
+    EXPECT_TRUE(world.log().contains("Image.fillAmount"));
+
+    auto* stick = hud.transform().find("StickArea")->object().getComponent<engine::Joystick>();
+    EXPECT_EQ(stick->radius(), 120.0f);
+    EXPECT_FALSE(hud.transform().find("StickArea/Ring")->object().activeSelf());
+
+    engine::SceneObject& speed = hud.transform().find("Speed")->object();
+    EXPECT_EQ(speed.getComponent<engine::TextInput>()->text(), "1.5");
+    EXPECT_EQ(speed.getComponent<engine::TextInput>()->hint(), "speed");
+    EXPECT_FALSE(speed.getComponent<engine::Button>()->interactable());
+    EXPECT_EQ(speed.getComponent<engine::Text>()->alignment(), engine::TextAlignment::Right);
+    EXPECT_EQ(speed.getComponent<engine::Text>()->verticalAlignment(),
+              engine::VerticalAlignment::Bottom);
+}
