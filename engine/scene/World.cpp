@@ -294,6 +294,7 @@ SceneObject& World::cloneTree(const SceneObject& original, Transform* parent,
     t.localPosition_ = original.transform_.localPosition_;
     t.localRotation_ = original.transform_.localRotation_;
     t.localScale_ = original.transform_.localScale_;
+    t.markDirty();  // a root copy starts clean; its cached world pose must follow the new locals
     remap.emplace_back(original.handle(), copy.handle());
     for (const auto& c : original.components_) {
         if (c->destroyPending_) {
