@@ -576,9 +576,7 @@ void World::runPhysicsSteps() {
                 guarded(*c, "onPhysicsStep", [&] { c->onPhysicsStep(); });
             }
         }
-        for (auto& s : systems_) {
-            s->onPhysicsStep(*this, step);
-        }
+        forEachSystem("onPhysicsStep", [&](System& s) { s.onPhysicsStep(*this, step); });
     }
     if (steps == kMaxPhysicsStepsPerFrame) {
         physicsAccumulator_ = std::min(physicsAccumulator_, step);
@@ -600,11 +598,23 @@ void World::compactFrameList() {
     frameListHasHoles_ = false;
 }
 
+template <class F>
+void World::forEachSystem(const char* hook, F&& step) {
+    // By index: a hook may add a system (the first animator adds its own).
+    for (std::size_t i = 0; i < systems_.size(); ++i) {
+        try {
+            step(*systems_[i]);
+        } catch (const std::exception& e) {
+            log_.error(std::string("System.") + hook + " threw: " + e.what());
+        } catch (...) {
+            log_.error(std::string("System.") + hook + " threw a non-standard exception");
+        }
+    }
+}
+
 void World::runFrame() {
     time_.beginFrame(clock_->nextFrame());
-    for (auto& s : systems_) {
-        s->onInput(*this);
-    }
+    forEachSystem("onInput", [&](System& s) { s.onInput(*this); });
     runFirstFrameSteps();
     runPhysicsSteps();
 
@@ -616,9 +626,7 @@ void World::runFrame() {
             guarded(*c, "onFrame", [&] { c->onFrame(); });
         }
     }
-    for (auto& s : systems_) {
-        s->onAfterUpdate(*this);
-    }
+    forEachSystem("onAfterUpdate", [&](System& s) { s.onAfterUpdate(*this); });
     routines_->step();
     tweens_->update();
 
@@ -634,9 +642,7 @@ void World::runFrame() {
     processDestroyQueue();
     switchScene();
     compactFrameList();
-    for (auto& s : systems_) {
-        s->onEndFrame(*this);
-    }
+    forEachSystem("onEndFrame", [&](System& s) { s.onEndFrame(*this); });
 }
 
 void World::setApplicationPaused(bool paused) {

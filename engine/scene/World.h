@@ -176,6 +176,8 @@ class World {
     template <class F>
     void guarded(Component& component, const char* hook, F&& step);
     void logThrow(Handle component, const char* hook, const char* what);
+    template <class F>
+    void forEachSystem(const char* hook, F&& step);
 
     uint16_t index_ = 0;
     uint16_t generation_ = 0;

@@ -195,3 +195,17 @@ TEST(Lifecycle, GetComponentFindsSubclassesOnParentsAndChildren) {
     EXPECT_EQ(s.parent->getComponentsInChildren<Recorder>().size(), 1u);
     EXPECT_EQ(s.parent->getComponentsInChildren<Recorder>(true).size(), 2u);
 }
+
+TEST(Lifecycle, ThrowingSystemIsLoggedAndTheFrameGoesOn) {
+    struct Faulty : engine::System {
+        void onAfterUpdate(engine::World&) override { throw std::runtime_error("broken system"); }
+    };
+    engine::World world;
+    world.log().setStderr(false);
+    world.log().setCapture(true);
+    world.addSystem<Faulty>();
+    world.runFrame();
+    world.runFrame();
+    EXPECT_TRUE(world.log().contains("System.onAfterUpdate threw: broken system"));
+    EXPECT_EQ(world.time().frameCount(), 2);
+}

@@ -68,3 +68,13 @@ TEST_F(Rig, DeactivatedParentHidesTheChildFromTheHierarchy) {
     child.setParent(nullptr);
     EXPECT_TRUE(child.object().activeInHierarchy());
 }
+
+TEST(TemplateCopy, PlacedRootCopyHasAFreshWorldPose) {
+    engine::World world;
+    engine::SceneObject& tmpl = world.createTemplate("Track");
+    world.createTemplate("Marker", &tmpl.transform()).transform().setLocalPosition({0, 0, 2});
+    tmpl.transform().position();  // caches the template's own pose
+    engine::SceneObject& copy = world.instantiate(tmpl, {5, 0, 0}, Quat::fromEuler({0, 90, 0}));
+    expectNear(copy.transform().transformPoint({0, 0, 1}), {6, 0, 0});
+    expectNear(copy.transform().child(0).position(), {7, 0, 0});
+}
