@@ -1,0 +1,112 @@
+#include "engine/physics/ContactTracker.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+bool comesBefore(const ContactPair& a, const ContactPair& b) {
+    if (a.first.serial != b.first.serial) {
+        return a.first.serial < b.first.serial;
+    }
+    return a.second.serial < b.second.serial;
+}
+}  // namespace
+
+void ContactTracker::merge(const std::vector<ContactPair>& overlapping) {
+    merged_.clear();
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < entries_.size() || j < overlapping.size()) {
+        if (i < entries_.size() && entries_[i].state == State::Gone) {
+            ++i;
+            continue;
+        }
+        bool takeOld = j == overlapping.size() ||
+                       (i < entries_.size() && comesBefore(entries_[i].pair, overlapping[j]));
+        bool takeNew = i == entries_.size() ||
+                       (j < overlapping.size() && comesBefore(overlapping[j], entries_[i].pair));
+        if (takeOld) {
+            merged_.push_back({entries_[i++].pair, State::Leaving, kFirstHeard | kSecondHeard});
+        } else if (takeNew) {
+            merged_.push_back({overlapping[j++], State::Entering, 0});
+        } else {
+            merged_.push_back({overlapping[j++], State::Touching, kFirstHeard | kSecondHeard});
+            ++i;
+        }
+    }
+    entries_.swap(merged_);
+    std::fill(pairsInSlot_.begin(), pairsInSlot_.end(), 0u);
+    for (const Entry& e : entries_) {
+        for (uint32_t slot : {e.pair.first.slot, e.pair.second.slot}) {
+            if (slot >= pairsInSlot_.size()) {
+                pairsInSlot_.resize(slot + 1, 0u);
+            }
+            ++pairsInSlot_[slot];
+        }
+    }
+}
+
+void ContactTracker::retire(Entry& entry) {
+    entry.state = State::Gone;
+    --pairsInSlot_[entry.pair.first.slot];
+    --pairsInSlot_[entry.pair.second.slot];
+}
+
+void ContactTracker::update(std::vector<ContactPair>& overlapping, Sink& sink) {
+    std::sort(overlapping.begin(), overlapping.end(), comesBefore);
+    merge(overlapping);
+    // Reports may call remove() (state changes only); the list keeps its shape.
+    for (std::size_t k = 0; k < entries_.size(); ++k) {
+        Entry& e = entries_[k];
+        const ContactPair pair = e.pair;
+        switch (e.state) {
+            case State::Entering:
+                e.state = State::Touching;
+                e.heard = kFirstHeard;
+                sink.report(ContactPhase::Enter, pair.first, pair.second, e.state);
+                if (e.state == State::Touching) {
+                    e.heard |= kSecondHeard;
+                    sink.report(ContactPhase::Enter, pair.second, pair.first, e.state);
+                }
+                break;
+            case State::Touching:
+                sink.report(ContactPhase::Stay, pair.first, pair.second, e.state);
+                if (e.state == State::Touching) {
+                    sink.report(ContactPhase::Stay, pair.second, pair.first, e.state);
+                }
+                break;
+            case State::Leaving:
+                retire(e);
+                sink.report(ContactPhase::Exit, pair.first, pair.second, e.state);
+                if (sink.isRegistered(pair.second)) {
+                    sink.report(ContactPhase::Exit, pair.second, pair.first, e.state);
+                }
+                break;
+            case State::Gone:
+                break;
+        }
+    }
+    std::erase_if(entries_, [](const Entry& e) { return e.state == State::Gone; });
+}
+
+void ContactTracker::remove(ColliderKey key, Sink& sink) {
+    if (key.slot >= pairsInSlot_.size() || pairsInSlot_[key.slot] == 0) {
+        return;
+    }
+    for (std::size_t k = 0; k < entries_.size(); ++k) {
+        Entry& e = entries_[k];
+        bool isFirst = e.pair.first.serial == key.serial;
+        if (e.state == State::Gone || (!isFirst && e.pair.second.serial != key.serial)) {
+            continue;
+        }
+        ColliderKey other = isFirst ? e.pair.second : e.pair.first;
+        bool otherHeard = (e.heard & (isFirst ? kSecondHeard : kFirstHeard)) != 0;
+        retire(e);
+        if (otherHeard) {
+            sink.report(ContactPhase::Exit, other, key, e.state);
+        }
+    }
+}
+
+}  // namespace engine
