@@ -1,39 +1,56 @@
-// holster: runs the game. Until the game's own scenes exist it plays the demo
-// scene headless on the fixed-step clock and prints a summary.
+// holster: runs the game headless on the fixed-step clock. With --script it runs
+// a session script (docs/SCRIPTING.md); without one it plays a scene for a number
+// of frames and prints a summary.
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <iostream>
+#include <optional>
 #include <string>
 
 #include "app/GameTypes.h"
 #include "app/demo/DemoRunner.h"
-#include "engine/assets/AssetFolder.h"
-#include "engine/assets/AssetLibrary.h"
-#include "engine/assets/AssetRegistry.h"
-#include "engine/assets/ComponentRegistry.h"
-#include "engine/assets/FileSceneSource.h"
-#include "engine/assets/SceneLoader.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
+#include "engine/script/HeadlessGame.h"
+#include "engine/script/ScriptSession.h"
 #include "engine/store/SettingsStore.h"
 
 namespace {
 
 struct Options {
     std::string assets = HOLSTER_SOURCE_DIR "/assets";
-    std::string scene;  // empty: the first scene of the build list
-    std::string settings;
-    int frames = 600;
+    std::string scene;     // empty: the first scene of the build list
+    std::string settings;  // empty: see printUsage
+    std::string script;
+    uint64_t seed = engine::Random::kDefaultSeed;
+    std::optional<long long> frames;
 };
 
 void printUsage() {
     std::printf(
-        "usage: holster [--assets DIR] [--scene NAME] [--settings FILE] [--frames N]\n"
+        "usage: holster [--script FILE] [--assets DIR] [--scene NAME] [--settings FILE]\n"
+        "               [--seed N] [--frames N]\n"
+        "  --script FILE    runs a session script (docs/SCRIPTING.md) and prints its queries\n"
         "  --assets DIR     folder with build.json, scenes/ and templates/ (default: the "
         "project's assets)\n"
         "  --scene NAME     scene to start (default: the first of the build list)\n"
-        "  --settings FILE  settings store file (default: the player's data directory)\n"
-        "  --frames N       frames to run headless (default 600, 10 s at 60 frames a second)\n");
+        "  --settings FILE  settings store file (default: in memory with --script, else the\n"
+        "                   player's data directory)\n"
+        "  --seed N         random seed (default %llu)\n"
+        "  --frames N       without --script: frames to play (default 600, 10 s at 60 a "
+        "second)\n",
+        static_cast<unsigned long long>(engine::Random::kDefaultSeed));
+}
+
+// A whole number of 0 or more from the command line, or nothing (after a message).
+std::optional<unsigned long long> wholeNumber(const char* option, const char* text) {
+    char* end = nullptr;
+    unsigned long long n = std::strtoull(text, &end, 10);
+    if (*text == '\0' || *text == '-' || *end != '\0') {
+        std::fprintf(stderr, "holster: %s needs a whole number, got '%s'\n", option, text);
+        return std::nullopt;
+    }
+    return n;
 }
 
 // Reads the command line; false (after a message) when it cannot be understood.
@@ -44,58 +61,47 @@ bool parse(int argc, char** argv, Options& options) {
         if (arg == "--help" || arg == "-h") {
             printUsage();
             std::exit(0);
+        } else if (arg == "--script" && hasValue) {
+            options.script = argv[++i];
         } else if (arg == "--assets" && hasValue) {
             options.assets = argv[++i];
         } else if (arg == "--scene" && hasValue) {
             options.scene = argv[++i];
         } else if (arg == "--settings" && hasValue) {
             options.settings = argv[++i];
-        } else if (arg == "--frames" && hasValue) {
-            char* end = nullptr;
-            long n = std::strtol(argv[++i], &end, 10);
-            if (*end != '\0' || n < 0) {
-                std::fprintf(stderr, "holster: --frames needs a whole number, got '%s'\n", argv[i]);
+        } else if (arg == "--seed" && hasValue) {
+            std::optional<unsigned long long> n = wholeNumber("--seed", argv[++i]);
+            if (!n) {
                 return false;
             }
-            options.frames = static_cast<int>(n);
+            options.seed = *n;
+        } else if (arg == "--frames" && hasValue) {
+            std::optional<unsigned long long> n = wholeNumber("--frames", argv[++i]);
+            if (!n) {
+                return false;
+            }
+            options.frames = static_cast<long long>(*n);
         } else {
             std::fprintf(stderr, "holster: unknown or incomplete option '%s' (try --help)\n",
                          arg.c_str());
             return false;
         }
     }
+    if (options.frames && !options.script.empty()) {
+        std::fprintf(stderr,
+                     "holster: --frames is for runs without a script; write `frames N` "
+                     "in the script instead\n");
+        return false;
+    }
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    Options options;
-    if (!parse(argc, argv, options)) {
-        return 2;
-    }
-    engine::World world;
-    std::string settingsPath =
-        options.settings.empty() ? engine::SettingsStore::defaultPath() : options.settings;
-    world.setStore(engine::SettingsStore::open(settingsPath, world.log()));
-
-    engine::ComponentRegistry components;
-    engine::AssetRegistry assetTypes;
-    app::registerGameTypes(components, assetTypes);
-    engine::AssetLibrary assets(engine::AssetFolder(options.assets), assetTypes);
-    auto source =
-        std::make_shared<engine::FileSceneSource>(std::make_shared<engine::SceneLoader>(assets));
-    world.setRegistry(&components);
-    world.scenes().setSource(source);
-    if (!source->loadBuildList(world) || world.scenes().sceneCount() == 0) {
-        std::fprintf(stderr, "holster: no build list in %s\n", options.assets.c_str());
-        return 1;
-    }
-    std::string scene = options.scene.empty() ? world.scenes().buildList().front() : options.scene;
+// Plays `scene` for `frames` frames and prints what happened.
+int playScene(engine::World& world, const std::string& scene, long long frames) {
     if (!world.loadSceneNow(scene)) {
         return 1;
     }
-    for (int i = 0; i < options.frames; ++i) {
+    for (long long i = 0; i < frames; ++i) {
         world.runFrame();
     }
     std::printf("scene: %s\nframes: %lld\ngame time: %.2f s\nobjects: %zu\n",
@@ -108,4 +114,29 @@ int main(int argc, char** argv) {
         }
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parse(argc, argv, options)) {
+        return 2;
+    }
+    bool scripted = !options.script.empty();
+    // Scripted runs keep the store in memory unless told otherwise, so they replay.
+    std::string settings = options.settings.empty() && !scripted
+                               ? engine::SettingsStore::defaultPath()
+                               : options.settings;
+    engine::HeadlessGame game({options.assets, settings, options.seed}, app::registerGameTypes);
+    std::string scene = options.scene.empty() ? game.firstScene() : options.scene;
+    if (scene.empty()) {
+        std::fprintf(stderr, "holster: no scene to play in %s\n", options.assets.c_str());
+        return 1;
+    }
+    if (scripted) {
+        engine::ScriptSession session(game.world(), std::cout, scene);
+        return session.runFile(options.script) ? 1 : 0;
+    }
+    return playScene(game.world(), scene, options.frames.value_or(600));
 }

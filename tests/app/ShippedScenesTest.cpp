@@ -1,39 +1,27 @@
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "app/GameTypes.h"
 #include "app/demo/DemoRunner.h"
-#include "engine/assets/AssetFolder.h"
-#include "engine/assets/AssetLibrary.h"
-#include "engine/assets/AssetRegistry.h"
-#include "engine/assets/ComponentRegistry.h"
-#include "engine/assets/FileSceneSource.h"
-#include "engine/assets/SceneLoader.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
+#include "engine/script/HeadlessGame.h"
+#include "engine/script/ScriptSession.h"
 
 namespace {
 
 // The shipped assets folder, loaded with every type the game registers.
 struct Shipped {
-    engine::ComponentRegistry components;
-    engine::AssetRegistry assetTypes;
-    std::unique_ptr<engine::AssetLibrary> assets;
-    std::shared_ptr<engine::FileSceneSource> source;
-    engine::World world;
+    engine::HeadlessGame game{{HOLSTER_SOURCE_DIR "/assets", "", engine::Random::kDefaultSeed},
+                              app::registerGameTypes};
+    engine::World& world = game.world();
 
     Shipped() {
-        app::registerGameTypes(components, assetTypes);
-        assets = std::make_unique<engine::AssetLibrary>(
-            engine::AssetFolder(HOLSTER_SOURCE_DIR "/assets"), assetTypes);
-        source = std::make_shared<engine::FileSceneSource>(
-            std::make_shared<engine::SceneLoader>(*assets));
         world.log().setStderr(false);
         world.log().setCapture(true);
-        world.setRegistry(&components);
-        world.scenes().setSource(source);
     }
 };
 
@@ -41,7 +29,6 @@ struct Shipped {
 
 TEST(ShippedScenes, EveryBuildSceneLoads) {
     Shipped s;
-    ASSERT_TRUE(s.source->loadBuildList(s.world));
     ASSERT_GT(s.world.scenes().sceneCount(), 0);
     for (const std::string& name : s.world.scenes().buildList()) {
         EXPECT_TRUE(s.world.loadSceneNow(name)) << name;
@@ -58,4 +45,21 @@ TEST(ShippedScenes, TheDemoRunPassesItsGatesAndFinishes) {
     EXPECT_EQ(runner->gatesPassed, 3);
     EXPECT_TRUE(runner->finished);
     EXPECT_TRUE(s.world.log().contains("Passed Gate 2"));
+}
+
+// Every script under assets/scripts runs to its end: its expects hold.
+TEST(ShippedScripts, EveryScriptRunsToItsEnd) {
+    int scripts = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(HOLSTER_SOURCE_DIR "/assets/scripts")) {
+        SCOPED_TRACE(entry.path().string());
+        Shipped s;
+        std::ostringstream out;
+        engine::ScriptSession session(s.world, out, s.game.firstScene());
+        auto problem = session.runFile(entry.path().string());
+        EXPECT_FALSE(problem) << problem->message();
+        EXPECT_NE(out.str(), "");
+        ++scripts;
+    }
+    EXPECT_GT(scripts, 0);
 }

@@ -1,0 +1,30 @@
+#include "engine/script/HeadlessGame.h"
+
+#include <memory>
+
+#include "engine/assets/FileSceneSource.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/store/SettingsStore.h"
+
+namespace engine {
+
+HeadlessGame::HeadlessGame(const Options& options, const RegisterTypes& registerTypes)
+    : assets_(AssetFolder(options.assets), assetTypes_),
+      world_(std::make_unique<FixedStepClock>(), options.seed) {
+    registerTypes(components_, assetTypes_);
+    world_.setStore(SettingsStore::open(options.settings, world_.log()));
+    world_.setRegistry(&components_);
+    auto source = std::make_shared<FileSceneSource>(std::make_shared<SceneLoader>(assets_));
+    world_.scenes().setSource(source);
+    if (source->loadBuildList(world_) && world_.scenes().sceneCount() == 0) {
+        world_.log().error(options.assets.string() +
+                           "/build.json: the build list names no scene; add one");
+    }
+}
+
+std::string HeadlessGame::firstScene() {
+    const std::vector<std::string>& list = world_.scenes().buildList();
+    return list.empty() ? std::string() : list.front();
+}
+
+}  // namespace engine

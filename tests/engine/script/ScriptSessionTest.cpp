@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/input/Pointer.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+#include "engine/script/ExpectMatch.h"
+#include "engine/script/HeadlessGame.h"
+#include "engine/script/ScriptSession.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIRect.h"
+
+namespace {
+
+// Walks along +z at `speed` units per game second and notes the application pausing.
+class Walker : public engine::Component {
+    ENGINE_COMPONENT(Walker)
+
+  public:
+    float speed = 0.0f;
+    bool paused = false;
+    engine::Ref<engine::SceneObject> target;
+    static void describe(engine::FieldTable<Walker>& f) {
+        f.field("speed", &Walker::speed);
+        f.field("paused", &Walker::paused);
+        f.field("target", &Walker::target);
+    }
+
+  protected:
+    void onFrame() override {
+        engine::Vec3 p = transform().position();
+        transform().setPosition({p.x, p.y, p.z + speed * world().time().deltaTime()});
+    }
+    void onApplicationPause(bool on) override { paused = on; }
+};
+
+// Counts the clicks of the button on its object, keeps the count in the store, logs each.
+class TapCounter : public engine::Component {
+    ENGINE_COMPONENT(TapCounter)
+
+  public:
+    int taps = 0;
+    static void describe(engine::FieldTable<TapCounter>& f) { f.field("taps", &TapCounter::taps); }
+
+  protected:
+    void onCreate() override {
+        object().getComponent<engine::Button>()->onClick().add(this, &TapCounter::clicked);
+    }
+
+  private:
+    void clicked() {
+        world().store().setInt("taps", ++taps);
+        world().log().info("Play tapped", object().name());
+    }
+};
+
+// Notes the primary pointer: how often it pressed and where it was last held.
+class Finger : public engine::Component {
+    ENGINE_COMPONENT(Finger)
+
+  public:
+    int presses = 0;
+    engine::Vec2 held;
+    static void describe(engine::FieldTable<Finger>& f) {
+        f.field("presses", &Finger::presses);
+        f.field("held", &Finger::held);
+    }
+
+  protected:
+    void onFrame() override {
+        engine::Pointer& pointer = engine::Pointer::of(world());
+        presses += pointer.pressedThisFrame() ? 1 : 0;
+        if (pointer.held()) {
+            held = pointer.position();
+        }
+    }
+};
+
+// The fixture game: scenes "Menu" (the start) and "Level 1", output captured.
+struct MenuGame {
+    engine::HeadlessGame game{{HOLSTER_SOURCE_DIR "/tests/engine/script/fixtures", "", 1},
+                              [](engine::ComponentRegistry& c, engine::AssetRegistry&) {
+                                  c.add<engine::Canvas>();
+                                  c.add<engine::UIRect>();
+                                  c.add<engine::Button>();
+                                  c.add<Walker>();
+                                  c.add<TapCounter>();
+                                  c.add<Finger>();
+                              }};
+    std::ostringstream out;
+    engine::ScriptSession session{game.world(), out, game.firstScene()};
+
+    MenuGame() { game.world().log().setStderr(false); }
+
+    std::vector<nlohmann::json> printed() const {
+        std::vector<nlohmann::json> lines;
+        std::istringstream in(out.str());
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(nlohmann::json::parse(line));
+        }
+        return lines;
+    }
+};
+
+}  // namespace
+
+TEST(ScriptSession, DrivesTheSceneAndPrintsEveryQuery) {
+    MenuGame g;
+    auto problem = g.session.run(R"(# every command once
+query active Hidden
+query active "Hidden/Deep"
+query field Walker Walker target
+seconds 1
+query transform Walker
+timescale 0.5
+seconds 1
+timescale 0          # game time stops; frames go on
+seconds 0.5
+expect transform Walker {"position": [0, 0, 9]}
+timescale 1
+pause
+query field Walker Walker paused
+resume
+down 100 200
+frames 1
+move 150 250
+frames 1
+up 150 250
+frames 1
+query field Finger Finger held
+tap "Canvas/Play"
+query field "Canvas/Play" TapCounter taps
+query key taps int
+query key missing string
+query log tapped
+query field Finger Finger presses
+load "Level 1"
+query transform Goal
+)",
+                                 "drive.script");
+    ASSERT_FALSE(problem) << problem->message();
+
+    std::vector<nlohmann::json> expected = {
+        R"({"line": 2, "frame": 0, "query": "active", "path": "Hidden", "value": false})"_json,
+        R"({"line": 3, "frame": 0, "path": "Hidden/Deep", "value": false})"_json,
+        R"({"line": 4, "query": "field", "path": "Walker", "component": "Walker",
+            "field": "target", "value": {"ref": "Hidden/Deep"}})"_json,
+        R"({"line": 6, "frame": 60, "query": "transform",
+            "value": {"position": [0, 0, 6], "rotation": [0, 0, 0], "scale": [1, 1, 1]}})"_json,
+        R"({"line": 14, "frame": 150, "value": true})"_json,
+        R"({"line": 22, "frame": 153, "value": [150, 250]})"_json,
+        R"({"line": 24, "frame": 155, "value": 1})"_json,
+        R"({"line": 25, "query": "key", "key": "taps", "type": "int", "value": 1})"_json,
+        R"({"line": 26, "value": null})"_json,
+        R"~({"line": 27, "query": "log", "text": "tapped", "value": ["Play tapped (Play)"]})~"_json,
+        R"({"line": 28, "value": 2})"_json,
+        R"({"line": 30, "frame": 155, "value": {"position": [0, 0, 100], "rotation": [0, 90, 0],
+            "scale": [2, 2, 2]}})"_json,
+    };
+    std::vector<nlohmann::json> printed = g.printed();
+    ASSERT_EQ(printed.size(), expected.size()) << g.out.str();
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_TRUE(engine::expectMatches(expected[i], printed[i]))
+            << "expected " << expected[i] << "\n     got " << printed[i];
+    }
+}
+
+TEST(ScriptSession, ABadLineStopsTheSessionNamingTheLine) {
+    struct Case {
+        const char* line;
+        const char* reason;  // a part of the reason given
+        bool refusedBeforeRunning;
+    };
+    const Case cases[] = {
+        {"jump 3", "unknown command 'jump'", true},
+        {"frames ten", "expected a whole number of 0 or more, got 'ten'", true},
+        {"down 10", "too few arguments; write `down X Y [FINGER]`", true},
+        {"timescale 1 2", "'2' is one too many", true},
+        {"tap \"Canvas/Play", "a quoted name is not closed", true},
+        {"query speed Walker", "unknown query 'speed'", true},
+        {"query key taps bool", "a key type is int, float or string, got 'bool'", true},
+        {"expect active Walker maybe", "the expected value is not JSON", true},
+        {"query transform Nobody",
+         "no object 'Nobody' (the roots are Canvas, Walker, Finger, Hidden)", false},
+        {"tap Canvas/Nope", "'Canvas' has no child 'Nope' (its children are Play)", false},
+        {"query field Walker Runner speed", "'Walker' has no component 'Runner' (it has Walker)",
+         false},
+        {"query field Walker Walker pace", "no field 'pace' (its fields are speed, paused, target)",
+         false},
+        {"query key taps float", "key 'taps' holds a value of another type than float", false},
+        {"tap Walker", "'Walker' has no UIRect", false},
+        {"load Nowhere", "scene 'Nowhere' is not in the build list (Menu, Level 1)", false},
+        {"expect active Walker false", "expected false, got true", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        MenuGame g;
+        auto problem =
+            g.session.run(std::string("tap \"Canvas/Play\"\n") + c.line + "\nquery active Walker\n",
+                          "bad.script");
+        ASSERT_TRUE(problem);
+        EXPECT_EQ(problem->line, 2);
+        EXPECT_EQ(problem->text, c.line);
+        EXPECT_NE(problem->reason.find(c.reason), std::string::npos) << problem->reason;
+        EXPECT_TRUE(
+            problem->message().starts_with(std::string("bad.script:2: `") + c.line + "`: "));
+        EXPECT_TRUE(g.game.world().log().contains(problem->message()));
+        EXPECT_EQ(g.out.str(), "");  // the line after the bad one never ran
+        EXPECT_EQ(g.game.world().time().frameCount(), c.refusedBeforeRunning ? 0 : 2);
+    }
+}
