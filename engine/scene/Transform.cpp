@@ -15,11 +15,6 @@ Vec3 safeInverse(Vec3 s) {
 }
 }  // namespace
 
-void Transform::setLocalPosition(Vec3 p) {
-    localPosition_ = p;
-    markDirty();
-}
-
 void Transform::setLocalRotation(Quat q) {
     localRotation_ = q.normalized();
     markDirty();
@@ -30,10 +25,7 @@ void Transform::setLocalScale(Vec3 s) {
     markDirty();
 }
 
-void Transform::markDirty() {
-    if (dirty_) {
-        return;
-    }
+void Transform::markSubtreeDirty() {
     dirty_ = true;
     for (Transform* c : children_) {
         c->markDirty();
@@ -71,10 +63,6 @@ Vec3 Transform::lossyScale() const {
 Quat Transform::rotation() const {
     refresh();
     return worldRotation_;
-}
-
-void Transform::setPosition(Vec3 p) {
-    setLocalPosition(parent_ == nullptr ? p : parent_->inverseTransformPoint(p));
 }
 
 void Transform::setRotation(Quat q) {

@@ -29,8 +29,11 @@ class Transform {
     SceneObject& object() const { return *object_; }
 
     // ---- Local pose (relative to the parent) ----
-    Vec3 localPosition() const { return localPosition_; }             // local position
-    void setLocalPosition(Vec3 p);                                    // sets local position
+    Vec3 localPosition() const { return localPosition_; }  // local position
+    void setLocalPosition(Vec3 p) {                        // sets local position
+        localPosition_ = p;
+        markDirty();
+    }
     Quat localRotation() const { return localRotation_; }             // local rotation
     void setLocalRotation(Quat q);                                    // sets local rotation
     Vec3 localEulerAngles() const { return localRotation_.euler(); }  // degrees, [0, 360)
@@ -39,8 +42,10 @@ class Transform {
     void setLocalScale(Vec3 s);                      // sets local scale
 
     // ---- World pose ----
-    Vec3 position() const;                                   // world position
-    void setPosition(Vec3 p);                                // moves to a world position
+    Vec3 position() const;      // world position
+    void setPosition(Vec3 p) {  // moves to a world position
+        setLocalPosition(parent_ == nullptr ? p : parent_->inverseTransformPoint(p));
+    }
     Quat rotation() const;                                   // world rotation
     void setRotation(Quat q);                                // sets the world rotation
     Vec3 eulerAngles() const { return rotation().euler(); }  // world Euler angles in degrees
@@ -70,20 +75,26 @@ class Transform {
 
   private:
     friend class World;
-    void markDirty();
+    void markDirty() {
+        if (!dirty_) {
+            markSubtreeDirty();
+        }
+    }
+    void markSubtreeDirty();
     void refresh() const;
 
+    // Hot fields first: a position write touches parent_, dirty_ and localPosition_.
     SceneObject* object_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    mutable bool dirty_ = false;
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();
+    std::vector<Transform*> children_;
 
     mutable Vec3 worldPosition_;
     mutable Quat worldRotation_;
     mutable Vec3 worldScale_ = Vec3::one();
-    mutable bool dirty_ = false;
 };
 
 }  // namespace engine

@@ -59,15 +59,6 @@ World* World::fromHandle(Handle handle) {
     return e.generation == handle.worldGeneration ? e.world : nullptr;
 }
 
-EngineObject* World::lookup(Handle handle) const {
-    uint32_t index = handle.index1 - 1;
-    if (index >= slots_.size()) {
-        return nullptr;
-    }
-    const Slot& s = slots_[index];
-    return s.generation == handle.generation ? s.object : nullptr;
-}
-
 World::World() : World(std::make_unique<FixedStepClock>(), Random::kDefaultSeed) {}
 
 World::World(std::unique_ptr<Clock> clock, uint64_t seed)
@@ -113,6 +104,14 @@ void World::setStore(std::unique_ptr<SettingsStore> store) {
 }
 
 // ==== Slots ==================================================================
+
+void World::eraseFromList(std::vector<Transform*>& list, Transform* t) {
+    // From the back: teardown and mass destruction remove the newest entries first.
+    auto it = std::find(list.rbegin(), list.rend(), t);
+    if (it != list.rend()) {
+        list.erase(std::next(it).base());
+    }
+}
 
 void World::registerObject(EngineObject& object) {
     uint32_t index;
@@ -273,7 +272,7 @@ void World::reparent(SceneObject& object, Transform* parent) {
     }
     std::vector<Transform*>& from =
         t.parent_ ? t.parent_->children_ : (object.template_ ? templateRoots_ : roots_);
-    from.erase(std::remove(from.begin(), from.end(), &t), from.end());
+    eraseFromList(from, &t);
     t.parent_ = parent;
     (parent ? parent->children_ : (object.template_ ? templateRoots_ : roots_)).push_back(&t);
     refreshActive(object);
@@ -460,7 +459,7 @@ void World::destroyObjectNow(SceneObject& object) {
     Transform& t = alive->transform_;
     std::vector<Transform*>& from =
         t.parent_ ? t.parent_->children_ : (alive->template_ ? templateRoots_ : roots_);
-    from.erase(std::remove(from.begin(), from.end(), &t), from.end());
+    eraseFromList(from, &t);
     t.parent_ = nullptr;
     freeTree(*alive);
 }

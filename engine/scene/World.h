@@ -135,8 +135,16 @@ class World {
     // Loads a scene at once, outside a frame (start-up); false when it failed.
     bool loadSceneNow(const std::string& name);
 
-    // Resolves a handle of this world (see Handle); null when dead.
-    EngineObject* lookup(Handle handle) const;
+    // Resolves a handle of this world (see Handle); null when dead. Inline: tweens and
+    // events resolve a handle per target per frame.
+    EngineObject* lookup(Handle handle) const {
+        uint32_t index = handle.index1 - 1;
+        if (index >= slots_.size()) {
+            return nullptr;
+        }
+        const Slot& s = slots_[index];
+        return s.generation == handle.generation ? s.object : nullptr;
+    }
     // The world a handle names, or null when it is gone.
     static World* fromHandle(Handle handle);
 
@@ -150,6 +158,7 @@ class World {
         uint32_t generation = 1;
     };
 
+    static void eraseFromList(std::vector<Transform*>& list, Transform* t);
     SceneObject& newObject(std::string name, Transform* parent, bool isTemplate);
     void registerObject(EngineObject& object);
     void unregisterObject(EngineObject& object);
