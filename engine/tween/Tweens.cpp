@@ -890,10 +890,10 @@ void Tweens::update() {
     // Tweens started from callbacks in this phase sit past `n` and wait for the next frame.
     const std::size_t n = active_.size();
     constexpr std::size_t kPrefetchAhead = 16;
-    // A Transform's setPosition reads and writes fields spread over the whole
-    // object (three cache lines); a slot's setter sits in its first 48 bytes.
-    constexpr std::size_t kPrefetchBytes = sizeof(Transform);
-    static_assert(kPrefetchBytes <= sizeof(kNoHint) && kPrefetchBytes <= 192);
+    // A position write touches the Transform's first cache line (parent, dirty flag,
+    // local position); a slot's setter sits in its first 48 bytes.
+    constexpr std::size_t kPrefetchBytes = 64;
+    static_assert(kPrefetchBytes <= sizeof(kNoHint));
     for (std::size_t i = 0; i < n; ++i) {
         if (i + kPrefetchAhead < n) {
             // The target's transform (or a value tween's setter) is the one scattered
@@ -902,7 +902,6 @@ void Tweens::update() {
             // unmapped addresses such as null is slow.)
             const char* ahead = static_cast<const char*>(active_[i + kPrefetchAhead].hint);
             __builtin_prefetch(ahead, 1, 1);
-            __builtin_prefetch(ahead + 64, 1, 1);
             __builtin_prefetch(ahead + kPrefetchBytes - 1, 1, 1);
         }
         Active& a = active_[i];
