@@ -504,7 +504,9 @@ void World::processDestroyQueue() {
 
 // ==== Queries ================================================================
 
-SceneObject* World::find(std::string_view name) const {
+template <class Visit>
+void World::walkActive(Visit&& visit) const {
+    // Depth first in sibling order; `visit` returns true to stop the walk.
     std::vector<Transform*> stack(roots_.rbegin(), roots_.rend());
     while (!stack.empty()) {
         Transform* t = stack.back();
@@ -512,28 +514,30 @@ SceneObject* World::find(std::string_view name) const {
         if (!t->object().activeInHierarchy_) {
             continue;
         }
-        if (t->object().name_ == name) {
-            return &t->object();
+        if (visit(t->object())) {
+            return;
         }
         stack.insert(stack.end(), t->children_.rbegin(), t->children_.rend());
     }
-    return nullptr;
+}
+
+SceneObject* World::find(std::string_view name) const {
+    SceneObject* found = nullptr;
+    walkActive([&](SceneObject& o) {
+        found = o.name_ == name ? &o : nullptr;
+        return found != nullptr;
+    });
+    return found;
 }
 
 std::vector<SceneObject*> World::findWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
-    std::vector<Transform*> stack(roots_.rbegin(), roots_.rend());
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        if (!t->object().activeInHierarchy_) {
-            continue;
+    walkActive([&](SceneObject& o) {
+        if (o.tag_ == tag) {
+            out.push_back(&o);
         }
-        if (t->object().tag_ == tag) {
-            out.push_back(&t->object());
-        }
-        stack.insert(stack.end(), t->children_.rbegin(), t->children_.rend());
-    }
+        return false;
+    });
     return out;
 }
 

@@ -159,6 +159,8 @@ class World {
     };
 
     static void eraseFromList(std::vector<Transform*>& list, Transform* t);
+    template <class Visit>
+    void walkActive(Visit&& visit) const;
     SceneObject& newObject(std::string name, Transform* parent, bool isTemplate);
     void registerObject(EngineObject& object);
     void unregisterObject(EngineObject& object);
