@@ -1,6 +1,5 @@
 #include "app/GameTypes.h"
 
-#include "app/demo/DemoRunner.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/assets/AssetRegistry.h"
@@ -19,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/UIRect.h"
+#include "game/GameTypes.h"
 
 namespace app {
 
@@ -42,7 +42,7 @@ void registerGameTypes(engine::ComponentRegistry& components, engine::AssetRegis
     components.add<engine::SplineFollower>();
 
     // ---- Game ----
-    components.add<demo::DemoRunner>();
+    game::registerCoreTypes(components, assets);
 }
 
 }  // namespace app

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/GameTypes.h"
-#include "app/demo/DemoRunner.h"
+#include "engine/analytics/Heron.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/script/HeadlessGame.h"
@@ -22,6 +22,7 @@ struct Options {
     std::string scene;     // empty: the first scene of the build list
     std::string settings;  // empty: see printUsage
     std::string script;
+    std::string analytics;  // empty: the player's data directory
     uint64_t seed = engine::Random::kDefaultSeed;
     std::optional<long long> frames;
 };
@@ -29,13 +30,14 @@ struct Options {
 void printUsage() {
     std::printf(
         "usage: holster [--script FILE] [--assets DIR] [--scene NAME] [--settings FILE]\n"
-        "               [--seed N] [--frames N]\n"
+        "               [--analytics FILE] [--seed N] [--frames N]\n"
         "  --script FILE    runs a session script (docs/SCRIPTING.md) and prints its queries\n"
         "  --assets DIR     folder with build.json, scenes/ and templates/ (default: the "
         "project's assets)\n"
         "  --scene NAME     scene to start (default: the first of the build list)\n"
         "  --settings FILE  settings store file (default: in memory with --script, else the\n"
         "                   player's data directory)\n"
+        "  --analytics FILE analytics events file (default: the player's data directory)\n"
         "  --seed N         random seed (default %llu)\n"
         "  --frames N       without --script: frames to play (default 600, 10 s at 60 a "
         "second)\n",
@@ -67,6 +69,8 @@ bool parse(int argc, char** argv, Options& options) {
             options.assets = argv[++i];
         } else if (arg == "--scene" && hasValue) {
             options.scene = argv[++i];
+        } else if (arg == "--analytics" && hasValue) {
+            options.analytics = argv[++i];
         } else if (arg == "--settings" && hasValue) {
             options.settings = argv[++i];
         } else if (arg == "--seed" && hasValue) {
@@ -96,8 +100,18 @@ bool parse(int argc, char** argv, Options& options) {
     return true;
 }
 
+// Error lines the run has logged so far.
+std::size_t errorCount(engine::World& world) {
+    std::size_t n = 0;
+    for (const engine::LogEntry& e : world.log().entries()) {
+        n += e.level == engine::LogLevel::Error ? 1 : 0;
+    }
+    return n;
+}
+
 // Plays `scene` for `frames` frames and prints what happened.
 int playScene(engine::World& world, const std::string& scene, long long frames) {
+    world.log().setCapture(true);
     if (!world.loadSceneNow(scene)) {
         return 1;
     }
@@ -107,12 +121,9 @@ int playScene(engine::World& world, const std::string& scene, long long frames) 
     std::printf("scene: %s\nframes: %lld\ngame time: %.2f s\nobjects: %zu\n",
                 world.scenes().activeSceneName().c_str(), world.time().frameCount(),
                 world.time().time(), world.objectCount());
-    if (engine::SceneObject* hand = world.find("Hand")) {
-        if (auto* runner = hand->getComponent<demo::DemoRunner>()) {
-            std::printf("gates passed: %d\nfinished: %s\n", runner->gatesPassed,
-                        runner->finished ? "yes" : "no");
-        }
-    }
+    engine::SettingsStore& store = world.store();
+    std::printf("level: %d\nbanked money: %g\nerrors logged: %zu\n", store.getInt("Level", 1),
+                static_cast<double>(store.getFloat("TotalCurrency", 0.0f)), errorCount(world));
     return 0;
 }
 
@@ -129,6 +140,9 @@ int main(int argc, char** argv) {
                                ? engine::SettingsStore::defaultPath()
                                : options.settings;
     engine::HeadlessGame game({options.assets, settings, options.seed}, app::registerGameTypes);
+    std::string events =
+        options.analytics.empty() ? engine::Heron::defaultEventsPath() : options.analytics;
+    engine::Heron::of(game.world()).initialize(events, options.assets + "/remote_values.json");
     std::string scene = options.scene.empty() ? game.firstScene() : options.scene;
     if (scene.empty()) {
         std::fprintf(stderr, "holster: no scene to play in %s\n", options.assets.c_str());

@@ -1,8 +1,8 @@
 // ScriptSession: runs a script of timed input and queries on a world, headless
 // (the language is written down in docs/SCRIPTING.md).
 //
-//     ScriptSession session(world, std::cout, "Demo");
-//     if (auto problem = session.runFile("assets/scripts/demo.script")) { ... }
+//     ScriptSession session(world, std::cout, "Level 1");
+//     if (auto problem = session.runFile("assets/scripts/play.script")) { ... }
 //
 // The world comes set up with its component registry, scene source and build
 // list, on the fixed-step clock so a run replays frame for frame. Each query

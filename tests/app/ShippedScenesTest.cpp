@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/GameTypes.h"
-#include "app/demo/DemoRunner.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/script/HeadlessGame.h"
@@ -35,19 +34,6 @@ TEST(ShippedScenes, EveryBuildSceneLoads) {
     }
 }
 
-TEST(ShippedScenes, TheDemoRunPassesItsGatesAndFinishes) {
-    Shipped s;
-    ASSERT_TRUE(s.world.loadSceneNow("Demo"));
-    for (int i = 0; i < 400; ++i) {
-        s.world.runFrame();
-    }
-    auto* runner = s.world.find("Hand")->getComponent<demo::DemoRunner>();
-    EXPECT_EQ(runner->gatesPassed, 3);
-    EXPECT_TRUE(runner->finished);
-    EXPECT_TRUE(s.world.log().contains("Passed Gate 2"));
-}
-
-// Every script under assets/scripts runs to its end: its expects hold.
 TEST(ShippedScripts, EveryScriptRunsToItsEnd) {
     int scripts = 0;
     for (const auto& entry :

@@ -1,0 +1,86 @@
+#include "game/GameTypes.h"
+
+#include "engine/assets/AssetRegistry.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "game/core/AudioController.h"
+#include "game/core/BoolVariable.h"
+#include "game/core/ClampVariable.h"
+#include "game/core/FloatListVariable.h"
+#include "game/core/FloatVariable.h"
+#include "game/core/GameController.h"
+#include "game/core/IntListVariable.h"
+#include "game/core/IntVariable.h"
+#include "game/core/LevelManager.h"
+#include "game/core/PitchAudioEvent.h"
+#include "game/core/RemoteVariables.h"
+#include "game/core/RunnerGameController.h"
+#include "game/core/SimpleAudioEvent.h"
+#include "game/core/StringVariable.h"
+#include "game/core/UpgradeVariable.h"
+#include "game/helper/EditorController.h"
+#include "game/ui/GameOverPanel.h"
+#include "game/ui/GamePlayPanel.h"
+#include "game/ui/LevelCompletedPanel.h"
+#include "game/ui/LevelSliderController.h"
+#include "game/ui/MainMenuPanel.h"
+#include "game/ui/PanelManager.h"
+#include "game/ui/PausePanel.h"
+#include "game/ui/PopUpPanel.h"
+#include "game/ui/SettingsMenuPanel.h"
+#include "game/ui/SettingsPanel.h"
+#include "game/ui/SliderController.h"
+#include "game/ui/StartPanel.h"
+#include "game/ui/UpgradeButtonController.h"
+#include "game/ui/UpgradePanel.h"
+
+namespace game {
+
+void registerCoreTypes(engine::ComponentRegistry& components, engine::AssetRegistry& assets) {
+    // The engine's audio types may already be registered by whoever sets up the
+    // engine's own types; a name must be registered once.
+    if (components.find(engine::AudioSource::kTypeName) == nullptr) {
+        components.add<engine::AudioSource>();
+    }
+    if (assets.find(engine::AudioClip::kTypeName) == nullptr) {
+        assets.add<engine::AudioClip>();
+    }
+    components.add<AudioController>();
+    components.add<RemoteVariables>();
+    components.add<EditorController>();
+
+    // Level flow and panels.
+    components.add<GameController>();
+    components.add<RunnerGameController>();
+    components.add<LevelManager>();
+    components.add<PanelManager>();
+    components.add<StartPanel>();
+    components.add<GamePlayPanel>();
+    components.add<LevelSliderController>();
+    components.add<LevelCompletedPanel>();
+    components.add<GameOverPanel>();
+    components.add<PausePanel>();
+    components.add<SettingsPanel>();
+    components.add<MainMenuPanel>();
+    components.add<SettingsMenuPanel>();
+    components.add<PopUpPanel>();
+
+    // Upgrades and the level-up slider.
+    components.add<UpgradePanel>();
+    components.add<UpgradeButtonController>();
+    components.add<SliderController>();
+
+    assets.add<BoolVariable>();
+    assets.add<IntVariable>();
+    assets.add<FloatVariable>();
+    assets.add<StringVariable>();
+    assets.add<ClampVariable>();
+    assets.add<IntListVariable>();
+    assets.add<FloatListVariable>();
+    assets.add<UpgradeVariable>();
+    assets.add<SimpleAudioEvent>();
+    assets.add<PitchAudioEvent>();
+}
+
+}  // namespace game

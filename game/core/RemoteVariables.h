@@ -1,0 +1,35 @@
+// RemoteVariables: reads the three tuning values of Heron's remote configuration
+// once, when the first one is created, and keeps them in static fields for the
+// rest of the run. Its object survives scene loads; a copy carried by a later
+// scene destroys its own object on creation and reads nothing.
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace game {
+
+class RemoteVariables final : public engine::Component {
+    ENGINE_COMPONENT(RemoteVariables)
+
+  public:
+    // Values used when the service has none (and before the first component reads).
+    static constexpr int kDefaultInterstitialWaitTime = 120;
+    static constexpr int kDefaultInterstitialStartLevel = 1;
+    static constexpr bool kDefaultShowEconomyButton = false;
+
+    // The live component; empty until the first one is created.
+    static inline engine::Ref<RemoteVariables> instance;
+    // Remote "interstitial_wait_time".
+    static inline int interstitialWaitTime = kDefaultInterstitialWaitTime;
+    // Remote "interstitial_start_level".
+    static inline int interstitial_start_level = kDefaultInterstitialStartLevel;
+    // Remote "show_economy_button": the gameplay panel shows its economy button when true.
+    static inline bool show_economy_button = kDefaultShowEconomyButton;
+
+  protected:
+    // Reads the remote values into the statics, or destroys this copy's object.
+    void onCreate() override;
+};
+
+}  // namespace game

@@ -1,0 +1,96 @@
+// PanelManager: the scene's one owner of the panels. It shows exactly one of them
+// as the current panel and keeps a history stack, so that the overlays (pause,
+// settings) return to the screen they were opened from.
+//
+// Design note. Every operation is static and acts on the registered instance, so
+// game code anywhere can ask which panel is current or switch panels; without an
+// instance they do nothing. The history only ever holds the screens under open
+// overlays; a new scene brings a new manager with an empty history. Panels are
+// held by Ref, so a panel destroyed with its scene reads as absent.
+//
+// Start-up (first frame): each panel of `_panels`, in order, is initialised and
+// then hidden; the starting panel is shown; `OnPanelsInitialized` is raised.
+// A panel that subscribes to static events in Initialize (start, gameplay, the
+// side panels) must be active in the scene file: its destruction step, which
+// removes those subscriptions, only runs once its creation step has. Panels that
+// only wire their own buttons may start inactive.
+#pragma once
+
+#include <vector>
+
+#include "engine/assets/FieldTable.h"
+#include "engine/core/Event.h"
+#include "engine/scene/Ref.h"
+#include "game/core/Singleton.h"
+#include "game/ui/Panel.h"
+
+namespace game {
+
+class PanelManager final : public Singleton<PanelManager> {
+    ENGINE_COMPONENT(PanelManager)
+
+  public:
+    engine::Ref<Panel> _startingPanel;         // shown at start-up; may be empty
+    std::vector<engine::Ref<Panel>> _panels;   // every panel, in initialisation and search order
+    engine::Ref<Panel> _currentPanel;          // shown last through the manager (run time)
+    std::vector<engine::Ref<Panel>> _history;  // panels to return to, top last (run time)
+
+    // Raised once at the end of start-up.
+    static inline engine::Event<> OnPanelsInitialized;
+
+    // Fields of scene files: _startingPanel, _panels.
+    static void describe(engine::FieldTable<PanelManager>& f);
+
+    // The first panel of `_panels` that is a T (subclasses count), or null.
+    template <class T>
+    static T* GetPanel() {
+        PanelManager* manager = instance.get();
+        if (manager == nullptr) {
+            return nullptr;
+        }
+        for (const engine::Ref<Panel>& panel : manager->_panels) {
+            if (T* found = dynamic_cast<T*>(panel.get())) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
+    // True when the current panel is a T (subclasses count).
+    template <class T>
+    static bool IsPanelActive() {
+        PanelManager* manager = instance.get();
+        return manager != nullptr && dynamic_cast<T*>(manager->_currentPanel.get()) != nullptr;
+    }
+
+    // Performs the show step for every panel of `_panels` that is a T, in order.
+    template <class T>
+    static void ShowPanel(bool pushToStack, bool closeCurrentPanel) {
+        PanelManager* manager = instance.get();
+        if (manager == nullptr) {
+            return;
+        }
+        // A copy: a panel's show or hide step may touch the list.
+        std::vector<engine::Ref<Panel>> panels = manager->_panels;
+        for (const engine::Ref<Panel>& panel : panels) {
+            if (T* found = dynamic_cast<T*>(panel.get())) {
+                manager->ShowStep(*found, pushToStack, closeCurrentPanel);
+            }
+        }
+    }
+
+    // Performs the show step for `panel` (null: nothing).
+    static void ShowPanel(Panel* panel, bool pushToStack, bool closeCurrentPanel);
+    // Pops the top of the history and shows it, closing the current panel.
+    static void ShowLastPanelOnHistory();
+
+  protected:
+    void onFirstFrame() override;
+    void onApplicationPause(bool pauseStatus) override;
+
+  private:
+    // Pushes and hides the current panel as asked, then shows `target` as current.
+    void ShowStep(Panel& target, bool pushToStack, bool closeCurrentPanel);
+};
+
+}  // namespace game

@@ -1,0 +1,17 @@
+// SettingsMenuPanel: a plain settings menu screen with no behaviour of its own;
+// it is shown and hidden like any panel.
+#pragma once
+
+#include "game/ui/Panel.h"
+
+namespace game {
+
+class SettingsMenuPanel final : public Panel {
+    ENGINE_COMPONENT(SettingsMenuPanel)
+
+  public:
+    // Nothing to wire.
+    void Initialize() override {}
+};
+
+}  // namespace game

@@ -1,0 +1,150 @@
+#include "game/ui/UpgradePanel.h"
+
+#include <array>
+#include <string>
+
+#include "engine/core/Event.h"
+#include "engine/scene/World.h"
+#include "game/ui/GameOverPanel.h"
+#include "game/ui/GamePlayPanel.h"
+#include "game/ui/LevelCompletedPanel.h"
+#include "game/ui/PanelManager.h"
+#include "game/ui/StartPanel.h"
+#include "game/ui/UpgradeButtonController.h"
+
+namespace game {
+
+namespace {
+
+// One main panel this panel may follow: its flag and its two events.
+struct MainPanelEvents {
+    Panel::SidePanels flag;
+    engine::Event<>& shown;
+    engine::Event<>& hidden;
+};
+
+// The four main panels' events.
+std::array<MainPanelEvents, 4> mainPanelEvents() {
+    return {{
+        {Panel::startPanel, StartPanel::OnStartPanelShown, StartPanel::OnStartPanelHide},
+        {Panel::gamePlayPanel, GamePlayPanel::OnGamePlayPanelShown,
+         GamePlayPanel::OnGamePlayPanelHide},
+        {Panel::gameOverPanel, GameOverPanel::onGameOverPanelShown,
+         GameOverPanel::onGameOverPanelHide},
+        {Panel::levelCompletedPanel, LevelCompletedPanel::OnLevelCompletedPanelShown,
+         LevelCompletedPanel::OnLevelCompletedPanelHide},
+    }};
+}
+
+// The flag of main panel T when its object is active; 0 when hidden, and 0 after
+// an error when the panel manager lacks it.
+template <class T>
+int flagWhenShown(engine::World& world, Panel::SidePanels flag, const char* typeName) {
+    const T* panel = PanelManager::GetPanel<T>();
+    if (panel == nullptr) {
+        world.log().error(std::string("UpgradePanel: the panel manager has no ") + typeName +
+                          "; add it to the manager's _panels");
+        return 0;
+    }
+    return panel->object().activeSelf() ? flag : 0;
+}
+
+}  // namespace
+
+void UpgradePanel::describe(engine::FieldTable<UpgradePanel>& f) {
+    f.field("disabledColor", &UpgradePanel::disabledColor);
+    f.field("enabledColor", &UpgradePanel::enabledColor);
+    f.field("upgradePanelShownPanels", &UpgradePanel::upgradePanelShownPanels);
+}
+
+// ==== Showing and hiding ====
+
+void UpgradePanel::Initialize() {
+    followMainPanels(true);
+    CollectButtons();
+    SetButtons();
+}
+
+void UpgradePanel::Show() {
+    Panel::Show();
+    SetButtons();
+}
+
+void UpgradePanel::Hide() {
+    Panel::Hide();
+}
+
+void UpgradePanel::onDestroy() {
+    followMainPanels(false);
+}
+
+void UpgradePanel::followMainPanels(bool subscribe) {
+    for (const MainPanelEvents& panel : mainPanelEvents()) {
+        if (!isSelected(panel.flag)) {
+            continue;
+        }
+        if (subscribe) {
+            panel.shown.add(this, &UpgradePanel::Show);
+            panel.hidden.add(this, &UpgradePanel::Hide);
+        } else {
+            panel.shown.remove(this, &UpgradePanel::Show);
+            panel.hidden.remove(this, &UpgradePanel::Hide);
+        }
+    }
+}
+
+bool UpgradePanel::isSelected(SidePanels panelSelection) const {
+    return (panelSelection & upgradePanelShownPanels) != 0;
+}
+
+// ==== Buttons ====
+
+void UpgradePanel::CollectButtons() {
+    upgradeButtons.clear();
+    engine::Transform& self = object().transform();
+    if (self.childCount() == 0) {
+        world().log().error(
+            "UpgradePanel has no child holding its buttons; put the buttons under its first child",
+            object().name());
+        return;
+    }
+    for (engine::Transform* child : self.child(0).children()) {
+        if (child->object().getComponent<UpgradeButtonController>() != nullptr) {
+            upgradeButtons.emplace_back(child->object());
+        }
+    }
+}
+
+void UpgradePanel::SetButtons() {
+    for (const engine::Ref<engine::SceneObject>& button : upgradeButtons) {
+        if (button) {
+            button->setActive(false);
+        }
+    }
+    ShowSelectedButtons();
+}
+
+void UpgradePanel::ShowSelectedButtons() {
+    const SidePanels shown = shownMainPanels();
+    for (const engine::Ref<engine::SceneObject>& button : upgradeButtons) {
+        if (!button) {
+            continue;
+        }
+        const auto* controller = button->getComponent<UpgradeButtonController>();
+        if (controller != nullptr && controller->isSelected(shown)) {
+            button->setActive(true);
+        }
+    }
+}
+
+Panel::SidePanels UpgradePanel::shownMainPanels() const {
+    engine::World& w = world();
+    const int shown =
+        flagWhenShown<StartPanel>(w, startPanel, "StartPanel") |
+        flagWhenShown<GamePlayPanel>(w, gamePlayPanel, "GamePlayPanel") |
+        flagWhenShown<GameOverPanel>(w, gameOverPanel, "GameOverPanel") |
+        flagWhenShown<LevelCompletedPanel>(w, levelCompletedPanel, "LevelCompletedPanel");
+    return static_cast<SidePanels>(shown);
+}
+
+}  // namespace game

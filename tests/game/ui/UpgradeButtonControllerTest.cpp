@@ -1,0 +1,253 @@
+#include "game/ui/UpgradeButtonController.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/haptics/RecordingHapticsBackend.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/UIRect.h"
+#include "game/core/AudioEvent.h"
+#include "game/core/GameController.h"
+#include "game/ui/UpgradePanel.h"
+
+namespace {
+
+constexpr engine::Color kEnabled{0, 1, 0};
+constexpr engine::Color kDisabled{0.5f, 0.5f, 0.5f};
+
+// Counts the plays of the purchase sound.
+class CountingSound final : public game::AudioEvent {
+    ENGINE_ASSET(CountingSound)
+
+  public:
+    int plays = 0;
+    void Play(engine::AudioSource&, engine::Component*) override { ++plays; }
+};
+
+// Opens the last computed price to the tests.
+class ButtonProbe final : public game::UpgradeButtonController {
+    ENGINE_COMPONENT(ButtonProbe)
+
+  public:
+    using UpgradeButtonController::currentUpgradePrice;
+};
+
+// A game controller with the purchase sound, and an upgrade panel holding one
+// button for `upgrade`, priced from `money`.
+struct ButtonRig {
+    engine::World world;
+    std::shared_ptr<game::UpgradeVariable> upgrade = std::make_shared<game::UpgradeVariable>();
+    std::shared_ptr<CountingSound> sound = std::make_shared<CountingSound>();
+    game::GameController* controller = nullptr;
+    engine::SceneObject* buttonObject = nullptr;
+    ButtonProbe* button = nullptr;
+    engine::Button* click = nullptr;
+    engine::Image* icon = nullptr;
+    engine::Text* name = nullptr;
+    engine::Text* level = nullptr;
+    engine::Text* price = nullptr;
+
+    explicit ButtonRig(float money, std::string upgradeName = "Income", int maxLevel = -1) {
+        world.log().setStderr(false);
+        world.log().setCapture(true);
+        engine::SettingsStore& store = world.store();
+        store.setFloat("Version", 1.0f);  // the first run is behind us
+        store.setString("Vibration", "Enabled");
+        store.setFloat("TotalCurrency", money);
+
+        upgrade->UpgradeName = std::move(upgradeName);
+        upgrade->UpgradeMaxLevel = maxLevel;
+        upgrade->InitialPrice = 100;
+        upgrade->increasePerLevel = 50;
+        upgrade->increaseOfIncrease = 10;
+        upgrade->valueIncreasePerLevel = 0.5f;
+
+        engine::SceneObject& gc = world.createObject("Game Controller");
+        gc.setActive(false);
+        controller = &gc.addComponent<game::GameController>();
+        controller->audioSource = &gc.addComponent<engine::AudioSource>();
+        controller->ButtonPressSound = sound;
+        gc.setActive(true);
+
+        engine::SceneObject& panelObject = world.createObject("Upgrade Panel");
+        auto& panel = panelObject.addComponent<game::UpgradePanel>();
+        panel.enabledColor = kEnabled;
+        panel.disabledColor = kDisabled;
+        engine::SceneObject& holder = world.createObject("Buttons", &panelObject.transform());
+
+        buttonObject = &world.createObject("Income Button", &holder.transform());
+        buttonObject->setActive(false);
+        buttonObject->addComponent<engine::UIRect>();
+        click = &buttonObject->addComponent<engine::Button>();
+        icon = &widget<engine::Image>("Icon");
+        name = &widget<engine::Text>("Name");
+        level = &widget<engine::Text>("Level");
+        price = &widget<engine::Text>("Price");
+        button = &buttonObject->addComponent<ButtonProbe>();
+        button->upgradeVar = upgrade;
+        button->buttonIcon = icon;
+        button->buttonNameLabel = name;
+        button->buttonLevelText = level;
+        button->buttonPriceText = price;
+        buttonObject->setActive(true);
+    }
+
+    template <class W>
+    W& widget(const char* widgetName) {
+        engine::SceneObject& o = world.createObject(widgetName, &buttonObject->transform());
+        o.addComponent<engine::UIRect>();
+        return o.addComponent<W>();
+    }
+
+    float money() { return world.store().getFloat("TotalCurrency", 0.0f); }
+    int storedLevel() { return world.store().getInt(upgrade->UpgradeName + "Level", -99); }
+    std::size_t vibrations() {
+        return static_cast<engine::RecordingHapticsBackend&>(engine::Haptics::of(world).backend())
+            .requests()
+            .size();
+    }
+};
+
+TEST(UpgradeButtonController, PricesTakeTheTableThenTheFormulaFromInitialPrice) {
+    struct Case {
+        float initial, perLevel, ofIncrease;
+        std::vector<float> table;
+        int level;
+        float price;
+    };
+    const Case cases[] = {
+        {100, 50, 10, {}, 1, 100},
+        {100, 50, 10, {}, 2, 150},
+        {100, 50, 10, {}, 3, 210},
+        {100, 50, 10, {}, 4, 280},
+        {100, 50, 10, {}, 10, 910},  // 100 + 9 x 50 + 10 x 36
+        {100, 50, 10, {10, 20}, 1, 10},
+        {100, 50, 10, {10, 20}, 2, 20},
+        {100, 50, 10, {10, 20}, 3, 210},  // past the table: from InitialPrice, not from 20
+        {100, 50, 10, {10, 20}, 4, 280},
+        // Summed level by level in single precision: 2^24 + 1 rounds back to 2^24 each
+        // time, where the closed form (or doubles) would give 2^24 + 2.
+        {16777216, 1, 0, {}, 3, 16777216},
+    };
+    ButtonRig rig(0);
+    for (const Case& c : cases) {
+        rig.upgrade->InitialPrice = c.initial;
+        rig.upgrade->increasePerLevel = c.perLevel;
+        rig.upgrade->increaseOfIncrease = c.ofIncrease;
+        rig.upgrade->upgradePrices = c.table;
+        rig.world.store().setInt("IncomeLevel", c.level);
+        rig.button->CheckAvailability();
+        EXPECT_EQ(rig.button->currentUpgradePrice, c.price)
+            << "level " << c.level << ", table of " << c.table.size();
+    }
+}
+
+TEST(UpgradeButtonController, TheButtonIsEnabledExactlyWhenTheMoneyCoversThePrice) {
+    struct Case {
+        float money;
+        bool clickable;
+        engine::Color color;
+    };
+    const Case cases[] = {{100, true, kEnabled}, {99.99f, false, kDisabled}, {500, true, kEnabled}};
+    for (const Case& c : cases) {
+        ButtonRig rig(c.money);
+        EXPECT_EQ(rig.click->interactable(), c.clickable) << c.money;
+        EXPECT_EQ(rig.name->text(), "Income");
+        EXPECT_EQ(rig.level->text(), "LEVEL 1");
+        EXPECT_EQ(rig.price->text(), "100");
+        for (engine::Color shown :
+             {rig.icon->color(), rig.name->color(), rig.level->color(), rig.price->color()}) {
+            EXPECT_EQ(shown, c.color) << c.money;
+        }
+    }
+}
+
+TEST(UpgradeButtonController, AClickDebitsRaisesLevelAndValueAndPricesTheNextLevel) {
+    ButtonRig rig(1000);
+    rig.click->onClick().raise();
+    EXPECT_FLOAT_EQ(rig.money(), 900);
+    EXPECT_EQ(rig.storedLevel(), 2);
+    // No value stored yet: it counts as 1 before the increase.
+    EXPECT_FLOAT_EQ(rig.world.store().getFloat("IncomeAmount", -99), 1.5f);
+    EXPECT_FALSE(rig.world.store().hasUnflushedChanges());
+    EXPECT_EQ(rig.level->text(), "LEVEL 2");
+    EXPECT_EQ(rig.price->text(), "150");
+    EXPECT_EQ(rig.sound->plays, 1);
+    EXPECT_EQ(rig.vibrations(), 1u);
+}
+
+TEST(UpgradeButtonController, WithMaximumThreeThreeLevelsSellThenTheButtonShowsMax) {
+    ButtonRig rig(1000, "Income", 3);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(rig.click->interactable()) << "purchase " << i + 1;
+        rig.button->Upgrade();
+    }
+    EXPECT_EQ(rig.storedLevel(), 4);
+    EXPECT_FLOAT_EQ(rig.money(), 1000 - 100 - 150 - 210);
+    EXPECT_FALSE(rig.click->interactable());
+    EXPECT_EQ(rig.level->text(), "MAX");
+    EXPECT_TRUE(rig.level->object().activeSelf());
+    EXPECT_FALSE(rig.price->object().activeSelf());
+    EXPECT_FALSE(rig.icon->object().activeSelf());
+    EXPECT_EQ(rig.level->color(), kDisabled);
+    EXPECT_EQ(rig.name->color(), kDisabled);
+
+    rig.controller->SetCollectable(5000);  // more money never reopens a maxed upgrade
+    EXPECT_FALSE(rig.click->interactable());
+    EXPECT_EQ(rig.level->text(), "MAX");
+}
+
+TEST(UpgradeButtonController, OnlyWeaponPowerAndHandStartLevelAnnounceTheirPurchase) {
+    struct Case {
+        const char* upgradeName;
+        int damageBought;
+        int handLevelBought;
+    };
+    const Case cases[] = {{"WeaponPower", 1, 0}, {"HandStartLevel", 0, 1}, {"Income", 0, 0}};
+    for (const Case& c : cases) {
+        ButtonRig rig(1000, c.upgradeName);
+        int damage = 0;
+        int handLevel = 0;
+        game::UpgradeButtonController::OnDamageBought.addOwned(&damage, [&] { ++damage; });
+        game::UpgradeButtonController::OnHandLevelIncreaseBought.addOwned(&handLevel,
+                                                                          [&] { ++handLevel; });
+        rig.button->Upgrade();
+        game::UpgradeButtonController::OnDamageBought.removeOwner(&damage);
+        game::UpgradeButtonController::OnHandLevelIncreaseBought.removeOwner(&handLevel);
+        EXPECT_EQ(damage, c.damageBought) << c.upgradeName;
+        EXPECT_EQ(handLevel, c.handLevelBought) << c.upgradeName;
+        EXPECT_EQ(rig.sound->plays, 1) << c.upgradeName;
+        EXPECT_EQ(rig.vibrations(), 1u) << c.upgradeName;
+    }
+}
+
+TEST(UpgradeButtonController, MoneyChangesRepriceTheButtonOnlyWhileItIsEnabled) {
+    const std::size_t before = game::GameController::OnTotalMoneyChanged.size();
+    ButtonRig rig(50);
+    const std::size_t listening = game::GameController::OnTotalMoneyChanged.size();
+    EXPECT_FALSE(rig.click->interactable());
+    rig.controller->SetCollectable(50);
+    EXPECT_TRUE(rig.click->interactable());
+
+    rig.buttonObject->setActive(false);
+    EXPECT_EQ(game::GameController::OnTotalMoneyChanged.size(), listening - 1);
+    rig.controller->SetCollectable(-60);
+    EXPECT_TRUE(rig.click->interactable());  // not priced while hidden
+
+    rig.buttonObject->setActive(true);  // enabling prices it again
+    EXPECT_FALSE(rig.click->interactable());
+
+    rig.world.destroy(*rig.buttonObject);
+    rig.world.destroy(rig.controller->object());
+    rig.world.runFrame();
+    EXPECT_EQ(game::GameController::OnTotalMoneyChanged.size(), before);
+}
+
+}  // namespace
