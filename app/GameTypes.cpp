@@ -10,14 +10,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/spline/SplineFollower.h"
 #include "engine/spline/SplinePath.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/EventTrigger.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Joystick.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/TextInput.h"
-#include "engine/ui/UIRect.h"
+#include "engine/ui/UITypes.h"
 #include "game/GameTypes.h"
 
 namespace app {
@@ -26,14 +19,7 @@ void registerGameTypes(engine::ComponentRegistry& components, engine::AssetRegis
     // ---- Engine: drawing, physics, UI, sound, animation, splines ----
     engine::addRenderTypes(components, assets);
     engine::addPhysicsTypes(components);
-    components.add<engine::Canvas>();
-    components.add<engine::UIRect>();
-    components.add<engine::Image>();
-    components.add<engine::Text>();
-    components.add<engine::Button>();
-    components.add<engine::EventTrigger>();
-    components.add<engine::TextInput>();
-    components.add<engine::Joystick>();
+    engine::addUITypes(components);
     components.add<engine::AudioSource>();
     assets.add<engine::AudioClip>();
     components.add<engine::Animator>();

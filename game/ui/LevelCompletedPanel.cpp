@@ -70,20 +70,8 @@ void LevelCompletedPanel::Show() {
         SetActive(progressSlider, false);
     }
     OnLevelCompletedPanelShown.raise();
-    if (activateCollectable) {
-        SetActive(collectable, true);
-        SetCollectableText();
-    } else {
-        SetActive(collectable, false);
-    }
-    if (activateShowLevelText) {
-        SetActive(level, true);
-        if (engine::Text* text = levelText.get()) {
-            text->setText("Level " + std::to_string(world().store().getInt(Data::Level, 1)));
-        }
-    } else {
-        SetActive(level, false);
-    }
+    ShowMoneyLabel(collectable, collectableText, activateCollectable);
+    ShowLevelLabel(level, levelText, activateShowLevelText);
     SetActive(settingsButton, activateSettingButton);
 }
 
@@ -104,10 +92,7 @@ void LevelCompletedPanel::SettingsButtonClicked() {
 }
 
 void LevelCompletedPanel::SetCollectableText() {
-    if (engine::Text* text = collectableText.get()) {
-        text->setText(
-            MW_ConvertNumberToString(world().store().getFloat(Data::TotalCurrency, 0.0f)));
-    }
+    WriteMoney(collectableText);
 }
 
 // ==== Unlock progress bar ====

@@ -4,6 +4,8 @@
 // history.
 #pragma once
 
+#include "engine/ui/Text.h"
+
 #include <cstdint>
 #include <type_traits>
 
@@ -46,6 +48,14 @@ class Panel : public engine::Component {
             w->object().setActive(active);
         }
     }
+    // Shows or hides a money display; when shown, its text gets the banked money.
+    void ShowMoneyLabel(const engine::Ref<engine::SceneObject>& holder,
+                        const engine::Ref<engine::Text>& text, bool show);
+    // Writes the banked money, in the compact format, into a money text.
+    void WriteMoney(const engine::Ref<engine::Text>& text);
+    // Shows or hides a level display; when shown, its text gets "Level " and the level.
+    void ShowLevelLabel(const engine::Ref<engine::SceneObject>& holder,
+                        const engine::Ref<engine::Text>& text, bool show);
 };
 
 }  // namespace game

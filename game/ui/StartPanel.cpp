@@ -67,21 +67,9 @@ void StartPanel::onDestroy() {
 void StartPanel::Show() {
     Panel::Show();
     OnStartPanelShown.raise();
-    if (activateCollectable) {
-        SetActive(collectable, true);
-        SetCollectableText();
-    } else {
-        SetActive(collectable, false);
-    }
+    ShowMoneyLabel(collectable, collectableText, activateCollectable);
     SetActive(settingsButton, activateSettingButton);
-    if (activateShowLevelText) {
-        SetActive(level, true);
-        if (engine::Text* text = levelText.get()) {
-            text->setText("Level " + std::to_string(world().store().getInt(Data::Level, 1)));
-        }
-    } else {
-        SetActive(level, false);
-    }
+    ShowLevelLabel(level, levelText, activateShowLevelText);
     SetActive(developerPage, activateDeveloperPage);
 }
 
@@ -135,10 +123,7 @@ void StartPanel::ActivateDeveloperPage() {
 }
 
 void StartPanel::SetCollectableText() {
-    if (engine::Text* text = collectableText.get()) {
-        text->setText(
-            MW_ConvertNumberToString(world().store().getFloat(Data::TotalCurrency, 0.0f)));
-    }
+    WriteMoney(collectableText);
 }
 
 // ==== Hand evolve slider ====

@@ -11,18 +11,12 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextInput.h"
+#include "engine/ui/UITypes.h"
 #include "tests/engine/ui/UIRig.h"
 
 TEST(UIFiles, WidgetsReadTheirFieldsFromSceneFiles) {
     engine::ComponentRegistry components;
-    components.add<engine::Canvas>();
-    components.add<engine::UIRect>();
-    components.add<engine::Image>();
-    components.add<engine::Text>();
-    components.add<engine::Button>();
-    components.add<engine::EventTrigger>();
-    components.add<engine::TextInput>();
-    components.add<engine::Joystick>();
+    engine::addUITypes(components);
     engine::AssetRegistry assetTypes;
     engine::AssetLibrary assets(engine::AssetFolder(HOLSTER_SOURCE_DIR "/tests/engine/ui/fixtures"),
                                 assetTypes);
