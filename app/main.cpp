@@ -1,19 +1,29 @@
-// holster: runs the game headless on the fixed-step clock. With --script it runs
-// a session script (docs/SCRIPTING.md); without one it plays a scene for a number
-// of frames and prints a summary.
+// holster: the game. With a display and no headless option it opens a window and
+// plays; with --screenshot it renders a number of frames off-screen into a PNG.
+// Headless (no display, --headless, --script or --frames) it runs on the
+// fixed-step clock: a session script (docs/SCRIPTING.md), or a scene played for a
+// number of frames with a summary printed.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "app/GameTypes.h"
 #include "engine/analytics/Heron.h"
+#include "engine/audio/Audio.h"
+#include "engine/gl/OpenGLRenderer.h"
+#include "engine/gl/PngWriter.h"
+#include "engine/haptics/Haptics.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
+#include "engine/screen/Screen.h"
 #include "engine/script/HeadlessGame.h"
 #include "engine/script/ScriptSession.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/window/Window.h"
 
 namespace {
 
@@ -24,13 +34,20 @@ struct Options {
     std::string script;
     std::string analytics;  // empty: the player's data directory
     uint64_t seed = engine::Random::kDefaultSeed;
+    std::string screenshot;  // PNG to write after --frames frames (default 1)
+    bool headless = false;
     std::optional<long long> frames;
 };
 
 void printUsage() {
     std::printf(
         "usage: holster [--script FILE] [--assets DIR] [--scene NAME] [--settings FILE]\n"
-        "               [--analytics FILE] [--seed N] [--frames N]\n"
+        "               [--analytics FILE] [--seed N] [--frames N] [--headless]\n"
+        "               [--screenshot FILE]\n"
+        "  with a display and none of --headless, --script, --frames: opens a 540 x 960\n"
+        "  window (F11 fullscreen, Escape pauses)\n"
+        "  --headless       plays without a window even where there is a display\n"
+        "  --screenshot FILE renders --frames frames (default 1) off-screen, writes a PNG\n"
         "  --script FILE    runs a session script (docs/SCRIPTING.md) and prints its queries\n"
         "  --assets DIR     folder with build.json, scenes/ and templates/ (default: the "
         "project's assets)\n"
@@ -63,6 +80,10 @@ bool parse(int argc, char** argv, Options& options) {
         if (arg == "--help" || arg == "-h") {
             printUsage();
             std::exit(0);
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--screenshot" && hasValue) {
+            options.screenshot = argv[++i];
         } else if (arg == "--script" && hasValue) {
             options.script = argv[++i];
         } else if (arg == "--assets" && hasValue) {
@@ -97,6 +118,10 @@ bool parse(int argc, char** argv, Options& options) {
                      "in the script instead\n");
         return false;
     }
+    if (!options.screenshot.empty() && !options.script.empty()) {
+        std::fprintf(stderr, "holster: --screenshot renders a scene; leave out --script\n");
+        return false;
+    }
     return true;
 }
 
@@ -127,6 +152,76 @@ int playScene(engine::World& world, const std::string& scene, long long frames) 
     return 0;
 }
 
+// The window the run draws into: hidden for a screenshot, shown for play with a
+// display, none for headless runs (or when it cannot open; `failed` says whether
+// that ends the run).
+std::unique_ptr<engine::Window> openWindow(const Options& options, bool& failed) {
+    bool shot = !options.screenshot.empty();
+    bool play = !options.headless && !options.frames && options.script.empty() &&
+                std::getenv("DISPLAY") != nullptr;
+    if (!shot && !play) {
+        return nullptr;
+    }
+    std::string problem;
+    engine::Window::Options window;
+    window.hidden = shot;
+    std::unique_ptr<engine::Window> opened = engine::Window::open(window, problem);
+    if (!opened) {
+        failed = shot;
+        std::fprintf(stderr, "holster: %s%s\n", problem.c_str(), shot ? "" : "; playing headless");
+    }
+    return opened;
+}
+
+// The scene drawn `frames` times into `window`'s context, then saved to `file`.
+int screenshot(engine::World& world, const std::string& scene, long long frames,
+               engine::Window& window, const std::string& file) {
+    window.resizeScreen(world);
+    std::string problem;
+    auto& renderer = world.addSystem<engine::OpenGLRenderer>(world);
+    if (!world.loadSceneNow(scene)) {
+        return 1;
+    }
+    for (long long i = 0; i < frames; ++i) {
+        world.runFrame();
+    }
+    engine::Screen& screen = engine::Screen::of(world);
+    problem =
+        engine::PngWriter::write(file, screen.width(), screen.height(), renderer.readPixels(world));
+    if (!problem.empty()) {
+        std::fprintf(stderr, "holster: %s\n", problem.c_str());
+        return 1;
+    }
+    std::printf("screenshot: %s (%d x %d, %lld frames)\n", file.c_str(), screen.width(),
+                screen.height(), frames);
+    return 0;
+}
+
+// Sleeps out the rest of the frame when the game asks for a frame rate.
+void pace(engine::World& world, std::chrono::steady_clock::time_point frameStart) {
+    int fps = world.time().targetFrameRate();
+    int target = fps > 0 ? fps : 60;
+    std::this_thread::sleep_until(frameStart + std::chrono::microseconds(1'000'000 / target));
+}
+
+// Plays in `window` until the player closes it.
+int playWindow(engine::World& world, const std::string& scene, engine::Window& window) {
+    window.resizeScreen(world);
+    world.addSystem<engine::OpenGLRenderer>(world);
+    engine::Audio::of(world).openDevice();
+    engine::Haptics::of(world).useGameController();
+    if (!world.loadSceneNow(scene)) {
+        return 1;
+    }
+    while (window.pumpEvents(world)) {
+        auto frameStart = std::chrono::steady_clock::now();
+        world.runFrame();
+        window.swap();
+        pace(world, frameStart);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,11 +230,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     bool scripted = !options.script.empty();
+    // Opened before the game, so the renderer's context outlives the world.
+    bool failed = false;
+    std::unique_ptr<engine::Window> window = openWindow(options, failed);
+    if (failed) {
+        return 1;
+    }
     // Scripted runs keep the store in memory unless told otherwise, so they replay.
     std::string settings = options.settings.empty() && !scripted
                                ? engine::SettingsStore::defaultPath()
                                : options.settings;
-    engine::HeadlessGame game({options.assets, settings, options.seed}, app::registerGameTypes);
+    bool playsInWindow = window && options.screenshot.empty() && !scripted;
+    engine::HeadlessGame game({options.assets, settings, options.seed, playsInWindow},
+                              app::registerGameTypes);
     std::string events =
         options.analytics.empty() ? engine::Heron::defaultEventsPath() : options.analytics;
     engine::Heron::of(game.world()).initialize(events, options.assets + "/remote_values.json");
@@ -151,6 +254,13 @@ int main(int argc, char** argv) {
     if (scripted) {
         engine::ScriptSession session(game.world(), std::cout, scene);
         return session.runFile(options.script) ? 1 : 0;
+    }
+    if (window && !options.screenshot.empty()) {
+        return screenshot(game.world(), scene, options.frames.value_or(1), *window,
+                          options.screenshot);
+    }
+    if (window) {
+        return playWindow(game.world(), scene, *window);
     }
     return playScene(game.world(), scene, options.frames.value_or(600));
 }

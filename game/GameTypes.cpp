@@ -23,6 +23,7 @@
 #include "game/ui/GameOverPanel.h"
 #include "game/ui/GamePlayPanel.h"
 #include "game/ui/LevelCompletedPanel.h"
+#include "game/ui/LevelController.h"
 #include "game/ui/LevelSliderController.h"
 #include "game/ui/MainMenuPanel.h"
 #include "game/ui/PanelManager.h"
@@ -48,6 +49,7 @@ void registerCoreTypes(engine::ComponentRegistry& components, engine::AssetRegis
     }
     components.add<AudioController>();
     components.add<RemoteVariables>();
+    components.add<LevelController>();
     components.add<EditorController>();
 
     // Level flow and panels.

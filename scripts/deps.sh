@@ -20,6 +20,13 @@ libtweeny-dev
 libbullet-dev
 libopenal-dev
 libsdl2-dev
+libgl-dev
+libgl1-mesa-dri
+libfreetype-dev
+libpng-dev
+fonts-dejavu-core
+xvfb
+xauth
 "
 
 missing=""

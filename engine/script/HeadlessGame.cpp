@@ -8,9 +8,19 @@
 
 namespace engine {
 
+namespace {
+// Play in a window runs on the wall clock; everything else replays frame for frame.
+std::unique_ptr<Clock> makeClock(bool realClock) {
+    if (realClock) {
+        return std::make_unique<RealClock>();
+    }
+    return std::make_unique<FixedStepClock>();
+}
+}  // namespace
+
 HeadlessGame::HeadlessGame(const Options& options, const RegisterTypes& registerTypes)
     : assets_(AssetFolder(options.assets), assetTypes_),
-      world_(std::make_unique<FixedStepClock>(), options.seed) {
+      world_(makeClock(options.realClock), options.realClock ? Random::clockSeed() : options.seed) {
     registerTypes(components_, assetTypes_);
     world_.setStore(SettingsStore::open(options.settings, world_.log()));
     world_.setRegistry(&components_);

@@ -30,6 +30,7 @@ class HeadlessGame {
         std::filesystem::path assets;          // holds build.json, scenes/, templates/
         std::string settings;                  // settings store file; "" keeps it in memory
         uint64_t seed = Random::kDefaultSeed;  // the world's random seed
+        bool realClock = false;                // the wall clock and a clock seed (play in a window)
     };
 
     // Sets the world up; a broken or empty build list is logged and leaves firstScene() "".

@@ -35,10 +35,6 @@ constexpr float kPopupTime = 0.5f;
 constexpr float kCounterTime = 1.0f;
 // The settings-store key of the income upgrade's level.
 constexpr const char* kIncomeLevelKey = "IncomeLevel";
-// Level scenes are named this followed by their number.
-constexpr const char* kLevelScenePrefix = "Level ";
-// Scenes of the build that are not level scenes (they come first).
-constexpr int kNonLevelScenes = 2;
 
 }  // namespace
 

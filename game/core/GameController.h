@@ -50,6 +50,10 @@ class GameController : public Singleton<GameController> {
   public:
     // Seconds of real time between a collection's own delay and its bank step.
     static constexpr float kBankDelay = 0.5f;
+    // Level scenes are named this followed by their number.
+    static constexpr const char* kLevelScenePrefix = "Level ";
+    // Scenes of the build that are not level scenes (they come first).
+    static constexpr int kNonLevelScenes = 2;
 
     // ==== Tuning fields ====
     std::vector<std::shared_ptr<UpgradeVariable>> Upgrades;  // keys written on the first run

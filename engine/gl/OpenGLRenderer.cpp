@@ -1,0 +1,611 @@
+#include "engine/gl/OpenGLRenderer.h"
+
+#include <cmath>
+
+#include "engine/camera/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Outline.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "engine/screen/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UISystem.h"
+
+namespace engine {
+
+namespace {
+
+// ==== Shaders ====
+
+const char* const kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform vec4 uUvTransform;
+out vec3 vWorld;
+out vec2 vUv;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+    gl_Position = uViewProj * world;
+})";
+
+// Flat facet normals from derivatives, turned towards the camera. uArc below 1
+// keeps a clockwise slice of the texture from its top (the zone ring's "_Arc1").
+const char* const kMeshFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform vec3 uCamera;
+uniform vec3 uLight;
+uniform int uLit;
+uniform float uArc;
+out vec4 outColor;
+void main() {
+    if (uArc < 1.0) {
+        vec2 d = vUv - 0.5;
+        float turn = atan(d.x, d.y) / 6.28318531;
+        if (turn < 0.0) turn += 1.0;
+        if (turn > uArc) discard;
+    }
+    vec4 color = uColor * texture(uTexture, vUv);
+    if (uLit == 1) {
+        vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+        if (dot(n, uCamera - vWorld) < 0.0) n = -n;
+        color.rgb *= 0.6 + 0.4 * max(dot(n, -uLight), 0.0);
+    }
+    outColor = color;
+})";
+
+const char* const kQuadVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+uniform mat4 uMatrix;
+uniform vec4 uUvRect;
+out vec2 vLocal;
+out vec2 vUv;
+void main() {
+    vLocal = aCorner;
+    vUv = mix(uUvRect.xy, uUvRect.zw, aCorner);
+    gl_Position = uMatrix * vec4(aCorner, 0.0, 1.0);
+})";
+
+// Fill 1 keeps the left share of the quad; fill 2 a clockwise slice from the top.
+const char* const kQuadFragment = R"(#version 330 core
+in vec2 vLocal;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform int uCoverage;
+uniform int uFill;
+uniform float uAmount;
+out vec4 outColor;
+void main() {
+    if (uFill == 1 && vLocal.x > uAmount) discard;
+    if (uFill == 2) {
+        vec2 d = vLocal - 0.5;
+        float turn = atan(d.x, d.y) / 6.28318531;
+        if (turn < 0.0) turn += 1.0;
+        if (turn > uAmount) discard;
+    }
+    vec4 t = texture(uTexture, vUv);
+    if (uCoverage == 1) t = vec4(1.0, 1.0, 1.0, t.r);
+    outColor = uColor * t;
+    if (outColor.a <= 0.0) discard;
+})";
+
+// The scene's one light, shining down the track and from above.
+const Vec3 kLightDirection{0.3f, -0.8f, 0.5f};
+
+GLuint makeTexture(int width, int height, GLenum format, const uint8_t* pixels, bool repeat) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format,
+                 GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return id;
+}
+
+Vec3 normalized(Vec3 v) {
+    float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return length > 0.0f ? Vec3{v.x / length, v.y / length, v.z / length} : v;
+}
+
+}  // namespace
+
+OpenGLRenderer::OpenGLRenderer(World& world, const std::string& fontFile)
+    : world_(&world),
+      meshProgram_("mesh", kMeshVertex, kMeshFragment),
+      quadProgram_("quad", kQuadVertex, kQuadFragment),
+      font_(fontFile) {
+    for (const std::string* problem : {&meshProgram_.problem(), &quadProgram_.problem()}) {
+        if (!problem->empty()) {
+            world.log().error("OpenGLRenderer: " + *problem + " (needs an OpenGL 3.3 context)");
+        }
+    }
+    if (!font_.problem().empty()) {
+        world.log().error("OpenGLRenderer: " + font_.problem() + "; texts are not drawn");
+    }
+    ready_ = meshProgram_.problem().empty() && quadProgram_.problem().empty();
+    fontTexture_ = makeTexture(font_.width(), font_.height(), GL_RED,
+                               font_.coverage().empty() ? nullptr : font_.coverage().data(), false);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    whiteTexture_ = makeTexture(1, 1, GL_RGBA, white, true);
+    const float corners[8] = {0, 0, 1, 0, 0, 1, 1, 1};
+    glGenVertexArrays(1, &quadVao_);
+    glGenBuffers(1, &quadVbo_);
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindVertexArray(0);
+}
+
+OpenGLRenderer::~OpenGLRenderer() {
+    for (auto& [key, mesh] : meshes_) {
+        release(mesh);
+    }
+    for (auto& [key, slot] : skinned_) {
+        release(slot.gpu);
+    }
+    for (auto& [key, texture] : textures_) {
+        glDeleteTextures(1, &texture.id);
+    }
+    glDeleteTextures(1, &fontTexture_);
+    glDeleteTextures(1, &whiteTexture_);
+    glDeleteVertexArrays(1, &quadVao_);
+    glDeleteBuffers(1, &quadVbo_);
+}
+
+void OpenGLRenderer::onEndFrame(World& world) {
+    if (!ready_) {
+        return;
+    }
+    Screen& screen = Screen::of(world);
+    glViewport(0, 0, screen.width(), screen.height());
+    Camera* camera = Camera::main(world);
+    Color background = camera ? camera->backgroundColor() : Color::black();
+    glClearColor(background.r, background.g, background.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    if (camera != nullptr) {
+        drawScene(world);
+    }
+    drawUI(world);
+}
+
+std::vector<uint8_t> OpenGLRenderer::readPixels(World& world) const {
+    Screen& screen = Screen::of(world);
+    std::vector<uint8_t> pixels(static_cast<std::size_t>(screen.width()) * screen.height() * 4);
+    glFinish();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, screen.width(), screen.height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+// ==== World ====
+
+void OpenGLRenderer::collect(SceneObject& object) {
+    if (!object.activeInHierarchy()) {
+        return;
+    }
+    drawn_.push_back(&object);
+    for (const Transform* child : object.transform().children()) {
+        collect(child->object());
+    }
+}
+
+void OpenGLRenderer::drawScene(World& world) {
+    drawn_.clear();
+    for (Transform* root : world.rootTransforms()) {
+        collect(root->object());
+    }
+    const Transform& eye = Camera::main(world)->object().transform();
+    Mat4 viewProj = viewProjection(world);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    drawMeshes(viewProj, eye.position());
+    drawSprites(viewProj);
+    drawParticles(viewProj, eye.right(), eye.up());
+    drawTextMeshes(viewProj);
+    glDisable(GL_DEPTH_TEST);
+}
+
+// Camera space has x right, y up and z the depth ahead, as Camera's conversions do.
+Mat4 OpenGLRenderer::viewProjection(World& world) const {
+    Camera& camera = *Camera::main(world);
+    const Transform& eye = camera.object().transform();
+    Vec3 axes[3] = {eye.right(), eye.up(), eye.forward()};
+    Vec3 p = eye.position();
+    Mat4 view;
+    for (int row = 0; row < 3; ++row) {
+        view.at(row, 0) = axes[row].x;
+        view.at(row, 1) = axes[row].y;
+        view.at(row, 2) = axes[row].z;
+        view.at(row, 3) = -(axes[row].x * p.x + axes[row].y * p.y + axes[row].z * p.z);
+    }
+    float f = 1.0f / std::tan(camera.fieldOfView() * 3.14159265f / 360.0f);
+    float n = camera.nearClip(), far = camera.farClip();
+    Mat4 projection;
+    projection.at(0, 0) = f / camera.aspect();
+    projection.at(1, 1) = f;
+    projection.at(2, 2) = (far + n) / (far - n);
+    projection.at(2, 3) = -2.0f * far * n / (far - n);
+    projection.at(3, 2) = 1.0f;
+    projection.at(3, 3) = 0.0f;
+    return projection * view;
+}
+
+void OpenGLRenderer::drawMeshes(const Mat4& viewProj, Vec3 cameraPosition) {
+    meshProgram_.use();
+    meshProgram_.set("uViewProj", viewProj);
+    meshProgram_.set("uCamera", cameraPosition.x, cameraPosition.y, cameraPosition.z);
+    Vec3 light = normalized(kLightDirection);
+    meshProgram_.set("uLight", light.x, light.y, light.z);
+    meshProgram_.set("uTexture", 0);
+    for (auto& [key, slot] : skinned_) {
+        slot.seen = false;
+    }
+    for (SceneObject* object : drawn_) {
+        auto* outline = object->getComponent<Outline>();
+        for (MeshRenderer* renderer : object->getComponents<MeshRenderer>()) {
+            if (renderer->isActiveAndEnabled()) {
+                drawRenderer(*renderer, upload(renderer->drawnMesh()), outline, cameraPosition);
+            }
+        }
+        for (SkinnedMeshRenderer* renderer : object->getComponents<SkinnedMeshRenderer>()) {
+            if (renderer->isActiveAndEnabled()) {
+                drawRenderer(*renderer, upload(*renderer), outline, cameraPosition);
+            }
+        }
+    }
+    glBindVertexArray(0);
+    std::erase_if(skinned_, [](auto& entry) {
+        if (!entry.second.seen) {
+            release(entry.second.gpu);
+        }
+        return !entry.second.seen;
+    });
+}
+
+void OpenGLRenderer::drawRenderer(const Renderer& renderer, const GpuMesh* gpu,
+                                  const Outline* outline, Vec3 cameraPosition) {
+    if (gpu == nullptr) {
+        return;
+    }
+    std::shared_ptr<Material> material = renderer.sharedMaterial();
+    MaterialValues values = material ? static_cast<MaterialValues>(*material) : MaterialValues{};
+    if (outline != nullptr && outline->isActiveAndEnabled() && outline->width() > 0.0f) {
+        drawOutline(*gpu, *outline, cameraPosition);
+    }
+    const Transform& t = renderer.object().transform();
+    drawMesh(*gpu, values, Mat4::pose(t.position(), t.rotation(), t.lossyScale()));
+}
+
+void OpenGLRenderer::drawMesh(const GpuMesh& gpu, const MaterialValues& values, const Mat4& model) {
+    meshProgram_.set("uModel", model);
+    meshProgram_.set("uColor", values.color);
+    meshProgram_.set("uLit", values.shader == "Unlit" ? 0 : 1);
+    meshProgram_.set("uArc", values.properties.getFloat("_Arc1", 1.0f));
+    meshProgram_.set("uUvTransform", values.mainTextureScale.x, values.mainTextureScale.y,
+                     values.mainTextureOffset.x, values.mainTextureOffset.y);
+    glBindTexture(GL_TEXTURE_2D, upload(values.mainTexture));
+    glBindVertexArray(gpu.vao);
+    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+// The rim is the mesh grown by `width` screen pixels on each side at its depth,
+// drawn flat without writing depth, so the mesh itself covers all but the rim.
+void OpenGLRenderer::drawOutline(const GpuMesh& gpu, const Outline& outline, Vec3 cameraPosition) {
+    const Transform& t = outline.object().transform();
+    Camera& camera = *Camera::main(*world_);
+    Vec3 d{t.position().x - cameraPosition.x, t.position().y - cameraPosition.y,
+           t.position().z - cameraPosition.z};
+    float depth = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    float unitsPerPixel = 2.0f * depth * std::tan(camera.fieldOfView() * 3.14159265f / 360.0f) /
+                          static_cast<float>(Screen::of(*world_).height());
+    float grow = 2.0f * outline.width() * unitsPerPixel;
+    Vec3 s = t.lossyScale();
+    MaterialValues rim;
+    rim.shader = "Unlit";
+    rim.color = outline.color();
+    glDepthMask(GL_FALSE);
+    drawMesh(gpu, rim,
+             Mat4::pose(t.position(), t.rotation(), {s.x + grow, s.y + grow, s.z + grow}));
+    glDepthMask(GL_TRUE);
+}
+
+void OpenGLRenderer::drawSprites(const Mat4& viewProj) {
+    for (SceneObject* object : drawn_) {
+        auto* renderer = object->getComponent<SpriteRenderer>();
+        if (renderer == nullptr || !renderer->isActiveAndEnabled() || !renderer->sprite()) {
+            continue;
+        }
+        const Sprite& sprite = *renderer->sprite();
+        Vec2 size = sprite.worldSize();
+        const Transform& t = object->transform();
+        Quad quad;
+        quad.matrix =
+            viewProj * Mat4::pose(t.position(), t.rotation(), t.lossyScale()) *
+            Mat4::rect(-sprite.pivot.x * size.x, -sprite.pivot.y * size.y, size.x, size.y);
+        quad.texture = upload(sprite.texture);
+        Vec2 lo = sprite.uvMin(), hi = sprite.uvMax();
+        quad.uv[0] = renderer->flipX() ? hi.x : lo.x;
+        quad.uv[1] = renderer->flipY() ? hi.y : lo.y;
+        quad.uv[2] = renderer->flipX() ? lo.x : hi.x;
+        quad.uv[3] = renderer->flipY() ? lo.y : hi.y;
+        quad.color = renderer->color();
+        drawQuad(quad);
+    }
+}
+
+// Particles are camera-facing squares of their current size and colour.
+void OpenGLRenderer::drawParticles(const Mat4& viewProj, Vec3 cameraRight, Vec3 cameraUp) {
+    for (SceneObject* object : drawn_) {
+        auto* effect = object->getComponent<ParticleEffect>();
+        if (effect == nullptr || !effect->isActiveAndEnabled()) {
+            continue;
+        }
+        const Transform& t = object->transform();
+        for (const Particle& p : effect->particles()) {
+            Vec3 centre = effect->worldSpace ? p.position : t.transformPoint(p.position);
+            float h = p.size * 0.5f;
+            Mat4 billboard;
+            for (int row = 0; row < 3; ++row) {
+                float r[3] = {cameraRight.x, cameraRight.y, cameraRight.z};
+                float u[3] = {cameraUp.x, cameraUp.y, cameraUp.z};
+                float c[3] = {centre.x, centre.y, centre.z};
+                billboard.at(row, 0) = r[row] * p.size;
+                billboard.at(row, 1) = u[row] * p.size;
+                billboard.at(row, 2) = 0.0f;
+                billboard.at(row, 3) = c[row] - (r[row] + u[row]) * h;
+            }
+            Quad quad;
+            quad.matrix = viewProj * billboard;
+            quad.texture = whiteTexture_;
+            quad.color = p.color;
+            drawQuad(quad);
+        }
+    }
+}
+
+// A text mesh's lines stand in its object's xy plane, one `size` apart, centred
+// up and down on the object.
+void OpenGLRenderer::drawTextMeshes(const Mat4& viewProj) {
+    for (SceneObject* object : drawn_) {
+        auto* text = object->getComponent<TextMesh>();
+        if (text == nullptr || !text->isActiveAndEnabled() || font_.lineHeight() == 0) {
+            continue;
+        }
+        TextLayout layout;
+        layout.scale = text->size() / static_cast<float>(font_.lineHeight());
+        layout.alignment = text->alignment();
+        layout.y = 0.5f * text->size() * static_cast<float>(splitLines(text->text()).size());
+        const Transform& t = object->transform();
+        drawGlyphs(text->text(), layout,
+                   viewProj * Mat4::pose(t.position(), t.rotation(), t.lossyScale()),
+                   text->color());
+    }
+}
+
+// ==== UI ====
+
+void OpenGLRenderer::drawUI(World& world) {
+    Screen& screen = Screen::of(world);
+    Mat4 pixels =
+        Mat4::pixels(static_cast<float>(screen.width()), static_cast<float>(screen.height()));
+    for (const UIDrawItem& item : UISystem::of(world).drawList()) {
+        if (const Image* image = item.image.get()) {
+            drawImage(*image, pixels, item);
+        } else if (const Text* text = item.text.get()) {
+            drawText(*text, pixels, item);
+        }
+    }
+}
+
+void OpenGLRenderer::drawImage(const Image& image, const Mat4& pixels, const UIDrawItem& item) {
+    Quad quad;
+    quad.matrix = pixels * Mat4::rect(item.rect.x, item.rect.y, item.rect.width, item.rect.height);
+    quad.color = image.color();
+    quad.fill = static_cast<int>(image.fillMethod());
+    quad.amount = image.fillAmount();
+    if (const std::shared_ptr<Sprite>& sprite = image.sprite(); sprite && sprite->texture) {
+        quad.texture = upload(sprite->texture);
+        Vec2 lo = sprite->uvMin(), hi = sprite->uvMax();
+        quad.uv[0] = lo.x;
+        quad.uv[1] = lo.y;
+        quad.uv[2] = hi.x;
+        quad.uv[3] = hi.y;
+    } else {
+        quad.texture = whiteTexture_;
+    }
+    drawQuad(quad);
+}
+
+// Font sizes are canvas units; the canvas scale turns them into pixels.
+void OpenGLRenderer::drawText(const Text& text, const Mat4& pixels, const UIDrawItem& item) {
+    if (font_.lineHeight() == 0) {
+        return;
+    }
+    const Canvas* canvas = text.object().getComponentInParent<Canvas>();
+    float scale =
+        (canvas ? canvas->scale() : 1.0f) * text.fontSize() / static_cast<float>(font_.pixelSize());
+    float block = scale * static_cast<float>(font_.lineHeight() * splitLines(text.text()).size());
+    const PixelRect& r = item.rect;
+    TextLayout layout;
+    layout.scale = scale;
+    layout.alignment = text.alignment();
+    float anchors[3] = {r.x, r.x + r.width * 0.5f, r.x + r.width};
+    layout.x = anchors[static_cast<int>(text.alignment())];
+    switch (text.verticalAlignment()) {
+        case VerticalAlignment::Top:
+            layout.y = r.y + r.height;
+            break;
+        case VerticalAlignment::Middle:
+            layout.y = r.y + (r.height + block) * 0.5f;
+            break;
+        case VerticalAlignment::Bottom:
+            layout.y = r.y + block;
+            break;
+    }
+    drawGlyphs(text.text(), layout, pixels, text.color());
+}
+
+// ==== Primitives ====
+
+const OpenGLRenderer::GpuMesh* OpenGLRenderer::upload(const std::shared_ptr<const Mesh>& mesh) {
+    if (!mesh || mesh->triangles.empty() || !mesh->problem().empty()) {
+        return nullptr;
+    }
+    if (auto found = meshes_.find(mesh.get()); found != meshes_.end()) {
+        return &found->second;
+    }
+    GpuMesh gpu;
+    gpu.keep = mesh;
+    fill(gpu, *mesh, {});
+    return &meshes_.emplace(mesh.get(), std::move(gpu)).first->second;
+}
+
+// Skinned meshes are uploaded every frame with their blend shapes weighed in.
+const OpenGLRenderer::GpuMesh* OpenGLRenderer::upload(const SkinnedMeshRenderer& renderer) {
+    const std::shared_ptr<Mesh>& mesh = renderer.mesh();
+    if (!mesh || mesh->triangles.empty() || !mesh->problem().empty()) {
+        return nullptr;
+    }
+    Handle h = renderer.handle();
+    SkinnedSlot& slot = skinned_[(static_cast<uint64_t>(h.index1) << 32) | h.generation];
+    slot.seen = true;
+    slot.gpu.keep = mesh;
+    fill(slot.gpu, *mesh, renderer.blendShapeWeights());
+    return &slot.gpu;
+}
+
+void OpenGLRenderer::fill(GpuMesh& gpu, const Mesh& mesh, const std::vector<float>& weights) {
+    std::vector<Vec3> positions = mesh.positions;
+    for (std::size_t s = 0; s < weights.size() && s < mesh.blendShapes.size(); ++s) {
+        float share = weights[s] / SkinnedMeshRenderer::kFullWeight;
+        const std::vector<Vec3>& deltas = mesh.blendShapes[s].deltas;
+        for (std::size_t i = 0; i < deltas.size() && i < positions.size(); ++i) {
+            positions[i] = {positions[i].x + deltas[i].x * share,
+                            positions[i].y + deltas[i].y * share,
+                            positions[i].z + deltas[i].z * share};
+        }
+    }
+    std::vector<float> vertices;
+    vertices.reserve(positions.size() * 5);
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        Vec3 p = positions[i];
+        Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2{};
+        vertices.insert(vertices.end(), {p.x, p.y, p.z, uv.x, uv.y});
+    }
+    if (gpu.vao == 0) {
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(1, &gpu.vbo);
+        glGenBuffers(1, &gpu.ebo);
+    }
+    gpu.indexCount = static_cast<GLsizei>(mesh.triangles.size());
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                 vertices.data(), GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(int)),
+                 mesh.triangles.data(), GL_DYNAMIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float),
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glBindVertexArray(0);
+}
+
+void OpenGLRenderer::release(const GpuMesh& gpu) {
+    glDeleteVertexArrays(1, &gpu.vao);
+    glDeleteBuffers(1, &gpu.vbo);
+    glDeleteBuffers(1, &gpu.ebo);
+}
+
+GLuint OpenGLRenderer::upload(const std::shared_ptr<const Texture>& texture) {
+    if (!texture) {
+        return whiteTexture_;
+    }
+    const std::vector<uint8_t>& pixels = texture->pixels();
+    GpuTexture& gpu = textures_[texture.get()];
+    if (gpu.revision != texture->revision()) {
+        glDeleteTextures(1, &gpu.id);
+        gpu.keep = texture;
+        gpu.id = makeTexture(texture->pixelWidth(), texture->pixelHeight(), GL_RGBA, pixels.data(),
+                             texture->repeat);
+        gpu.revision = texture->revision();
+    }
+    return gpu.id;
+}
+
+void OpenGLRenderer::drawQuad(const Quad& quad) const {
+    quadProgram_.use();
+    quadProgram_.set("uMatrix", quad.matrix);
+    quadProgram_.set("uUvRect", quad.uv[0], quad.uv[1], quad.uv[2], quad.uv[3]);
+    quadProgram_.set("uColor", quad.color);
+    quadProgram_.set("uCoverage", quad.coverage ? 1 : 0);
+    quadProgram_.set("uFill", quad.fill);
+    quadProgram_.set("uAmount", quad.amount);
+    quadProgram_.set("uTexture", 0);
+    glBindTexture(GL_TEXTURE_2D, quad.texture);
+    glBindVertexArray(quadVao_);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindVertexArray(0);
+}
+
+void OpenGLRenderer::drawGlyphs(std::string_view text, const TextLayout& layout, const Mat4& toClip,
+                                Color color) const {
+    Quad quad;
+    quad.texture = fontTexture_;
+    quad.coverage = true;
+    quad.color = color;
+    float w = static_cast<float>(font_.width()), h = static_cast<float>(font_.height());
+    float baseline = layout.y - layout.scale * static_cast<float>(font_.ascent());
+    for (std::string_view line : splitLines(text)) {
+        float width = layout.scale * static_cast<float>(font_.lineWidth(line));
+        float share = static_cast<float>(static_cast<int>(layout.alignment)) * 0.5f;
+        float pen = layout.x - width * share;
+        for (char c : line) {
+            const FontAtlas::Glyph& g = font_.glyph(c);
+            quad.matrix = toClip * Mat4::rect(pen + layout.scale * static_cast<float>(g.left),
+                                              baseline + layout.scale * (g.top - g.height),
+                                              layout.scale * static_cast<float>(g.width),
+                                              layout.scale * static_cast<float>(g.height));
+            quad.uv[0] = static_cast<float>(g.x) / w;
+            quad.uv[1] = static_cast<float>(g.y) / h;
+            quad.uv[2] = static_cast<float>(g.x + g.width) / w;
+            quad.uv[3] = static_cast<float>(g.y + g.height) / h;
+            if (g.width > 0) {
+                drawQuad(quad);
+            }
+            pen += layout.scale * static_cast<float>(g.advance);
+        }
+        baseline -= layout.scale * static_cast<float>(font_.lineHeight());
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+// OpenGLRenderer: draws the world at the end of every frame into the current
+// OpenGL 3.3 context: the main camera's view of the mesh renderers, sprite
+// renderers (with their outlines), skinned meshes with their blend shapes
+// weighed in (bones are not applied), particles and text meshes, then the UI draw list on top.
+//
+// Design note. Everything drawn is read from the scene's drawing data as it stands
+// in onEndFrame; nothing is kept between frames but the uploads. Meshes and
+// textures are uploaded on first sight and kept while the asset lives (a texture
+// again when its revision moves on). Lighting is one fixed directional light with
+// flat facet normals taken from screen-space derivatives, so meshes need no
+// normals. Skinned meshes are re-uploaded every frame; their slots go when their
+// renderer is no longer drawn. The window or screenshot code owns the context; it must be current
+// for the renderer's whole life.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/gl/FontAtlas.h"
+#include "engine/gl/GlApi.h"
+#include "engine/gl/GlProgram.h"
+#include "engine/gl/Mat4.h"
+#include "engine/render/TextMesh.h"
+#include "engine/scene/System.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+class Mesh;
+class Outline;
+class Renderer;
+class SkinnedMeshRenderer;
+struct MaterialValues;
+class Texture;
+class Image;
+class World;
+class SceneObject;
+struct UIDrawItem;
+
+class OpenGLRenderer final : public System {
+  public:
+    // Compiles the shaders and rasterises the font; problems are logged to `world`.
+    explicit OpenGLRenderer(World& world, const std::string& fontFile = FontAtlas::kDefaultFont);
+    OpenGLRenderer(const OpenGLRenderer&) = delete;
+    OpenGLRenderer& operator=(const OpenGLRenderer&) = delete;
+    ~OpenGLRenderer() override;
+
+    // Draws the frame.
+    void onEndFrame(World& world) override;
+    // The drawn frame's pixels, RGBA rows bottom-up, the screen's size.
+    std::vector<uint8_t> readPixels(World& world) const;
+
+  private:
+    struct GpuMesh {
+        std::shared_ptr<const Mesh> keep;  // holds the address the cache is keyed by
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizei indexCount = 0;
+    };
+    struct SkinnedSlot {
+        GpuMesh gpu;
+        bool seen = false;  // drawn this frame; unseen slots are freed
+    };
+    struct GpuTexture {
+        std::shared_ptr<const Texture> keep;
+        GLuint id = 0;
+        int revision = -1;
+    };
+    // One quad of the quad program: where it goes, what it samples, how it is filled.
+    struct Quad {
+        Mat4 matrix;                 // unit square to clip space
+        GLuint texture = 0;          // sampled texture
+        float uv[4] = {0, 0, 1, 1};  // uv of the square's corners (min, max)
+        Color color;                 // tint
+        bool coverage = false;       // the texture is font coverage (alpha only)
+        int fill = 0;                // 0 whole, 1 horizontal, 2 radial
+        float amount = 1.0f;         // fill amount
+    };
+    // Glyph placement: anchor (left, centre or right of the lines; top of the first line).
+    struct TextLayout {
+        float x = 0, y = 0;  // anchor
+        float scale = 1;     // units per atlas pixel
+        TextAlignment alignment = TextAlignment::Center;
+    };
+
+    // ==== World ====
+    void collect(SceneObject& object);
+    void drawScene(World& world);
+    Mat4 viewProjection(World& world) const;
+    void drawMeshes(const Mat4& viewProj, Vec3 cameraPosition);
+    void drawRenderer(const Renderer& renderer, const GpuMesh* gpu, const Outline* outline,
+                      Vec3 cameraPosition);
+    void drawMesh(const GpuMesh& gpu, const MaterialValues& values, const Mat4& model);
+    void drawOutline(const GpuMesh& gpu, const Outline& outline, Vec3 cameraPosition);
+    void drawSprites(const Mat4& viewProj);
+    void drawParticles(const Mat4& viewProj, Vec3 cameraRight, Vec3 cameraUp);
+    void drawTextMeshes(const Mat4& viewProj);
+
+    // ==== UI ====
+    void drawUI(World& world);
+    void drawImage(const Image& image, const Mat4& pixels, const UIDrawItem& item);
+    void drawText(const Text& text, const Mat4& pixels, const UIDrawItem& item);
+
+    // ==== Primitives ====
+    const GpuMesh* upload(const std::shared_ptr<const Mesh>& mesh);
+    const GpuMesh* upload(const SkinnedMeshRenderer& renderer);
+    static void fill(GpuMesh& gpu, const Mesh& mesh, const std::vector<float>& weights);
+    static void release(const GpuMesh& gpu);
+    GLuint upload(const std::shared_ptr<const Texture>& texture);
+    void drawQuad(const Quad& quad) const;
+    void drawGlyphs(std::string_view text, const TextLayout& layout, const Mat4& toClip,
+                    Color color) const;
+
+    World* world_;
+    bool ready_ = false;
+    GlProgram meshProgram_;
+    GlProgram quadProgram_;
+    FontAtlas font_;
+    GLuint fontTexture_ = 0;
+    GLuint whiteTexture_ = 0;
+    GLuint quadVao_ = 0, quadVbo_ = 0;
+    std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    std::unordered_map<uint64_t, SkinnedSlot> skinned_;  // by the renderer's handle
+    std::unordered_map<const Texture*, GpuTexture> textures_;
+    // This frame's drawn components, gathered by collect.
+    std::vector<SceneObject*> drawn_;
+};
+
+}  // namespace engine

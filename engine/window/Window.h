@@ -1,0 +1,59 @@
+// Window: the desktop window with its OpenGL 3.3 core context, and the pump that
+// turns its events into the engine's input.
+//
+// Design note. Mouse and touch both feed the world's primary pointer (Pointer,
+// pixels from the bottom-left corner): the mouse as finger 0, each touch as its
+// own finger (SDL's touch id + 1); the touch-emulated mouse events are skipped so
+// a tap is not fed twice. Escape toggles an application pause, and losing focus
+// pauses the application until it comes back; resizing resizes the Screen.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class World;
+
+class Window {
+  public:
+    // How the window opens.
+    struct Options {
+        std::string title = "Holster";  // window title
+        int width = 540;                // pixels (portrait by default)
+        int height = 960;               // pixels
+        bool hidden = false;            // off-screen (screenshots)
+    };
+
+    // Opens a window with a current context; null, with `problem` saying why, when it cannot.
+    static std::unique_ptr<Window> open(const Options& options, std::string& problem);
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    ~Window();
+
+    // Handles every pending event; false once the player closes the window.
+    bool pumpEvents(World& world);
+    // Shows the drawn frame (waits for vsync where the driver has it).
+    void swap();
+    // Sizes the world's Screen to the drawable area (pixels, after HiDPI scaling).
+    void resizeScreen(World& world) const;
+    // Switches between a window and the desktop's fullscreen (F11).
+    void toggleFullscreen();
+
+  private:
+    Window(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) {}
+    void handle(World& world, const SDL_Event& event);
+    void handleWindowEvent(World& world, const SDL_WindowEvent& event);
+    void handleKey(World& world, const SDL_KeyboardEvent& event);
+    void handleMouse(World& world, const SDL_Event& event);
+    void handleFinger(World& world, const SDL_TouchFingerEvent& event);
+
+    SDL_Window* window_;
+    SDL_GLContext context_;
+    bool escapePaused_ = false;
+    bool open_ = true;
+};
+
+}  // namespace engine

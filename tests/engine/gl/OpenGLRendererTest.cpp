@@ -1,0 +1,189 @@
+// Draws a small scene under a virtual display and checks pixels at known places:
+// the box's colour, a half-filled image's filled and empty halves, dark text
+// pixels inside a UI text's rect and light ones on a text mesh.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/camera/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Outline.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
+#include "tests/engine/gl/RenderRig.h"
+
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr int kSize = 240;
+const Color kBackground{0.0f, 0.0f, 1.0f};
+
+// Pixels in [x0, x1) x [y0, y1) that pass `test`.
+template <class Test>
+int countPixels(const test::Frame& frame, int x0, int y0, int x1, int y1, Test test) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            n += test(frame.at(x, y)) ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+// A camera 6 units in front of the origin, a red box left of centre, a white
+// "88" text mesh right of centre; a canvas with a green image half filled along
+// the bottom and a black UI text across the top.
+struct SmallScene {
+    engine::World world;
+
+    SmallScene() {
+        world.log().setStderr(false);
+        world.log().setCapture(true);
+        engine::SceneObject& eye = world.createObject("Camera");
+        eye.setTag(engine::Camera::kMainTag);
+        eye.transform().setPosition({0, 0, -6});
+        eye.addComponent<engine::Camera>().setBackgroundColor(kBackground);
+
+        engine::SceneObject& box = world.createObject("Box");
+        box.transform().setPosition({-1.2f, 0, 0});
+        auto red = std::make_shared<engine::Material>();
+        red->color = {1, 0, 0};
+        box.addComponent<engine::MeshRenderer>(engine::PrimitiveShape::Box).setSharedMaterial(red);
+
+        engine::SceneObject& label = world.createObject("Label");
+        label.transform().setPosition({1.5f, 0, 0});
+        label.addComponent<engine::TextMesh>().setText("88");
+
+        engine::SceneObject& canvas = world.createObject("Canvas");
+        canvas.addComponent<engine::Canvas>().setReferenceResolution({kSize, kSize});
+        auto& bar = rect(canvas, "Bar", {0, 0}, {kSize, 40}).object().addComponent<engine::Image>();
+        bar.setColor({0, 1, 0});
+        bar.setFillMethod(engine::FillMethod::Horizontal);
+        bar.setFillAmount(0.5f);
+        auto& title =
+            rect(canvas, "Title", {0, 190}, {kSize, 50}).object().addComponent<engine::Text>();
+        title.setText("Hi +5%?");
+        title.setFontSize(40);
+    }
+
+    engine::UIRect& rect(engine::SceneObject& canvas, const char* name, Vec2 position, Vec2 size) {
+        auto& r = world.createObject(name, &canvas.transform()).addComponent<engine::UIRect>();
+        r.setAnchors({0, 0}, {0, 0});
+        r.setPivot({0, 0});
+        r.setSize(size);
+        r.setPosition(position);
+        return r;
+    }
+};
+
+TEST(OpenGLRendererTest, DrawsMeshesTextAndUIWherePlaced) {
+    test::RenderRig rig(kSize, kSize);
+    if (!rig.display.running()) {
+        GTEST_SKIP() << rig.display.problem();
+    }
+    ASSERT_TRUE(rig.window) << "window on the virtual display: " << rig.problem;
+    SmallScene scene;
+    engine::OpenGLRenderer& renderer = scene.world.addSystem<engine::OpenGLRenderer>(scene.world);
+    test::Frame frame = rig.render(scene.world, renderer);
+    ASSERT_EQ(frame.width, kSize);
+
+    auto [r, g, b] = frame.at(75, 120);  // the box's face
+    EXPECT_GT(r, 120) << "box";
+    EXPECT_LT(g, 40) << "box";
+    EXPECT_LT(b, 40) << "box";
+    EXPECT_EQ(frame.at(30, 20), (std::array<int, 3>{0, 255, 0})) << "filled half of the image";
+    EXPECT_EQ(frame.at(210, 20), (std::array<int, 3>{0, 0, 255})) << "empty half of the image";
+    EXPECT_EQ(frame.at(120, 70), (std::array<int, 3>{0, 0, 255})) << "background";
+
+    auto dark = [](std::array<int, 3> p) { return p[0] < 60 && p[1] < 60 && p[2] < 60; };
+    auto light = [](std::array<int, 3> p) { return p[0] > 200 && p[1] > 200; };
+    EXPECT_GT(countPixels(frame, 0, 190, kSize, kSize, dark), 100) << "UI text";
+    EXPECT_EQ(countPixels(frame, 0, 60, kSize, 180, dark), 0) << "nothing dark outside the text";
+    EXPECT_GT(countPixels(frame, 145, 95, 200, 145, light), 50) << "text mesh";
+    for (const engine::LogEntry& e : scene.world.log().entries()) {
+        EXPECT_NE(e.level, engine::LogLevel::Error) << e.message;
+    }
+}
+
+}  // namespace
+
+// A unit quad whose blend shape "Squash" lowers its top edge by half its height.
+std::shared_ptr<engine::Mesh> squashableQuad() {
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->positions = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}};
+    mesh->triangles = {0, 2, 1, 1, 2, 3};
+    mesh->blendShapes = {{"Squash", {{0, 0, 0}, {0, 0, 0}, {0, -0.5f, 0}, {0, -0.5f, 0}}}};
+    return mesh;
+}
+
+// A box with a yellow rim left of centre; a quad right of centre whose "_Arc1" of
+// 0.5 keeps the clockwise half from the top (its right half); a skinned quad above
+// the centre squashed to its lower half by a full blend-shape weight.
+TEST(OpenGLRendererTest, DrawsOutlinesArcsAndSquash) {
+    test::RenderRig rig(kSize, kSize);
+    if (!rig.display.running()) {
+        GTEST_SKIP() << rig.display.problem();
+    }
+    ASSERT_TRUE(rig.window) << "window on the virtual display: " << rig.problem;
+    engine::World world;
+    world.log().setStderr(false);
+    engine::SceneObject& eye = world.createObject("Camera");
+    eye.transform().setPosition({0, 0, -6});
+    eye.addComponent<engine::Camera>().setBackgroundColor(kBackground);
+    auto unlit = [](Color color) {
+        auto m = std::make_shared<engine::Material>();
+        m->shader = "Unlit";
+        m->color = color;
+        return m;
+    };
+    engine::SceneObject& box = world.createObject("Box");
+    box.transform().setPosition({-1.5f, 0, 0});
+    box.addComponent<engine::MeshRenderer>(engine::PrimitiveShape::Box)
+        .setSharedMaterial(unlit({1, 0, 0}));
+    auto& rim = box.addComponent<engine::Outline>();
+    rim.setColor({1, 1, 0});
+    rim.setWidth(6);
+    engine::SceneObject& ring = world.createObject("Ring");
+    ring.transform().setPosition({1.5f, 0, 0});
+    ring.transform().setLocalScale({2, 2, 2});
+    auto half = unlit({0, 1, 0});
+    half->properties.setFloat("_Arc1", 0.5f);
+    ring.addComponent<engine::MeshRenderer>(engine::PrimitiveShape::Quad).setSharedMaterial(half);
+    engine::SceneObject& hand = world.createObject("Hand");
+    hand.transform().setPosition({0, 1.8f, 0});
+    auto& skinned = hand.addComponent<engine::SkinnedMeshRenderer>();
+    skinned.setMesh(squashableQuad());
+    skinned.setSharedMaterial(unlit({1, 0, 1}));
+    skinned.setBlendShapeWeight(0, engine::SkinnedMeshRenderer::kFullWeight);
+    auto& renderer = world.addSystem<engine::OpenGLRenderer>(world);
+    test::Frame frame = rig.render(world, renderer);
+
+    // The box spans about x 44..102 on screen (its front face at depth 5.5); its rim lies just
+    // outside.
+    struct Case {
+        const char* what;
+        int x, y;
+        std::array<int, 3> color;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"box", 73, 120, {255, 0, 0}},
+             {"rim left of the box", 40, 120, {255, 255, 0}},
+             {"background past the rim", 25, 120, {0, 0, 255}},
+             {"kept half of the arc", 190, 120, {0, 255, 0}},
+             {"cut half of the arc", 155, 120, {0, 0, 255}},
+             {"kept lower half of the squashed quad", 120, 172, {255, 0, 255}},
+             {"squashed-away upper half", 120, 194, {0, 0, 255}},
+         }) {
+        EXPECT_EQ(frame.at(c.x, c.y), c.color) << c.what;
+    }
+}
