@@ -26,17 +26,22 @@ namespace {
 
 // ==== Shaders ====
 
+// The model matrix and colour are vertex attributes: per instance in a batch,
+// constant values (glVertexAttrib) for a single draw.
 const char* const kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
-uniform mat4 uModel;
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform vec4 uUvTransform;
 out vec3 vWorld;
 out vec2 vUv;
+flat out vec4 vColor;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
+    vColor = aColor;
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
     gl_Position = uViewProj * world;
 })";
@@ -46,7 +51,7 @@ void main() {
 const char* const kMeshFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec2 vUv;
-uniform vec4 uColor;
+flat in vec4 vColor;
 uniform sampler2D uTexture;
 uniform vec3 uCamera;
 uniform vec3 uLight;
@@ -60,7 +65,7 @@ void main() {
         if (turn < 0.0) turn += 1.0;
         if (turn > uArc) discard;
     }
-    vec4 color = uColor * texture(uTexture, vUv);
+    vec4 color = vColor * texture(uTexture, vUv);
     if (uLit == 1) {
         vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
         if (dot(n, uCamera - vWorld) < 0.0) n = -n;
@@ -123,6 +128,12 @@ GLuint makeTexture(int width, int height, GLenum format, const uint8_t* pixels, 
     return id;
 }
 
+// An instance is the model matrix's four columns (locations 2-5), then its colour (6).
+constexpr GLuint kModelAttribute = 2;
+constexpr GLuint kColorAttribute = 6;
+constexpr GLuint kInstanceAttributes = 5;
+constexpr int kInstanceFloats = 20;
+
 Vec3 normalized(Vec3 v) {
     float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     return length > 0.0f ? Vec3{v.x / length, v.y / length, v.z / length} : v;
@@ -157,6 +168,7 @@ OpenGLRenderer::OpenGLRenderer(World& world, const std::string& fontFile)
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     glBindVertexArray(0);
+    glGenBuffers(1, &instanceVbo_);
 }
 
 OpenGLRenderer::~OpenGLRenderer() {
@@ -173,10 +185,13 @@ OpenGLRenderer::~OpenGLRenderer() {
     glDeleteTextures(1, &whiteTexture_);
     glDeleteVertexArrays(1, &quadVao_);
     glDeleteBuffers(1, &quadVbo_);
+    glDeleteBuffers(1, &instanceVbo_);
 }
 
 void OpenGLRenderer::onEndFrame(World& world) {
+    drawCalls_ = 0;
     if (!ready_) {
+        drawCallsLastFrame_ = 0;
         return;
     }
     Screen& screen = Screen::of(world);
@@ -192,6 +207,7 @@ void OpenGLRenderer::onEndFrame(World& world) {
         drawScene(world);
     }
     drawUI(world);
+    drawCallsLastFrame_ = drawCalls_;
 }
 
 std::vector<uint8_t> OpenGLRenderer::readPixels(World& world) const {
@@ -266,18 +282,35 @@ void OpenGLRenderer::drawMeshes(const Mat4& viewProj, Vec3 cameraPosition) {
     for (auto& [key, slot] : skinned_) {
         slot.seen = false;
     }
+    batches_.clear();
+    singles_.clear();
     for (SceneObject* object : drawn_) {
         auto* outline = object->getComponent<Outline>();
+        bool outlined =
+            outline != nullptr && outline->isActiveAndEnabled() && outline->width() > 0.0f;
         for (MeshRenderer* renderer : object->getComponents<MeshRenderer>()) {
-            if (renderer->isActiveAndEnabled()) {
-                drawRenderer(*renderer, upload(renderer->drawnMesh()), outline, cameraPosition);
+            if (!renderer->isActiveAndEnabled()) {
+                continue;
             }
+            const GpuMesh* gpu = upload(renderer->drawnMesh());
+            if (gpu != nullptr && !outlined && batch(*renderer, *gpu)) {
+                continue;
+            }
+            singles_.push_back({renderer, gpu, outline});
         }
         for (SkinnedMeshRenderer* renderer : object->getComponents<SkinnedMeshRenderer>()) {
             if (renderer->isActiveAndEnabled()) {
-                drawRenderer(*renderer, upload(*renderer), outline, cameraPosition);
+                singles_.push_back({renderer, upload(*renderer), outline});
             }
         }
+    }
+    // Batches hold opaque meshes only, so drawing them first leaves rims and
+    // see-through meshes on top as before.
+    for (const auto& [key, instances] : batches_) {
+        drawBatch(*key.gpu, key.lit, instances);
+    }
+    for (const Single& single : singles_) {
+        drawRenderer(*single.renderer, single.gpu, single.outline, cameraPosition);
     }
     glBindVertexArray(0);
     std::erase_if(skinned_, [](auto& entry) {
@@ -302,9 +335,56 @@ void OpenGLRenderer::drawRenderer(const Renderer& renderer, const GpuMesh* gpu,
     drawMesh(*gpu, values, Mat4::pose(t.position(), t.rotation(), t.lossyScale()));
 }
 
+// Only the model matrix and colour vary within a batch; anything else the shader
+// reads per material (texture, its tiling, _Arc1) or blending order (alpha) keeps
+// the renderer drawn on its own.
+bool OpenGLRenderer::batch(const Renderer& renderer, const GpuMesh& gpu) {
+    std::shared_ptr<Material> material = renderer.sharedMaterial();
+    MaterialValues values = material ? static_cast<MaterialValues>(*material) : MaterialValues{};
+    if (values.mainTexture || values.color.a < 1.0f || values.mainTextureOffset.x != 0.0f ||
+        values.mainTextureOffset.y != 0.0f || values.mainTextureScale.x != 1.0f ||
+        values.mainTextureScale.y != 1.0f || values.properties.getFloat("_Arc1", 1.0f) < 1.0f) {
+        return false;
+    }
+    const Transform& t = renderer.object().transform();
+    Mat4 model = Mat4::pose(t.position(), t.rotation(), t.lossyScale());
+    std::vector<float>& instances = batches_[{&gpu, values.shader != "Unlit"}];
+    instances.insert(instances.end(), model.m.begin(), model.m.end());
+    instances.insert(instances.end(), {values.color.r, values.color.g, values.color.b, 1.0f});
+    return true;
+}
+
+void OpenGLRenderer::drawBatch(const GpuMesh& gpu, bool lit, const std::vector<float>& instances) {
+    meshProgram_.set("uLit", lit ? 1 : 0);
+    meshProgram_.set("uArc", 1.0f);
+    meshProgram_.set("uUvTransform", 1.0f, 1.0f, 0.0f, 0.0f);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)),
+                 instances.data(), GL_STREAM_DRAW);
+    constexpr GLsizei stride = kInstanceFloats * sizeof(float);
+    for (GLuint i = 0; i < kInstanceAttributes; ++i) {
+        glEnableVertexAttribArray(kModelAttribute + i);
+        glVertexAttribPointer(kModelAttribute + i, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(i * 4 * sizeof(float)));
+        glVertexAttribDivisor(kModelAttribute + i, 1);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(instances.size() / kInstanceFloats));
+    ++drawCalls_;
+    // Single draws read these attributes' constant values, so the arrays go off again.
+    for (GLuint i = 0; i < kInstanceAttributes; ++i) {
+        glDisableVertexAttribArray(kModelAttribute + i);
+    }
+}
+
 void OpenGLRenderer::drawMesh(const GpuMesh& gpu, const MaterialValues& values, const Mat4& model) {
-    meshProgram_.set("uModel", model);
-    meshProgram_.set("uColor", values.color);
+    for (GLuint i = 0; i < 4; ++i) {
+        glVertexAttrib4fv(kModelAttribute + i, &model.m[i * 4]);
+    }
+    glVertexAttrib4f(kColorAttribute, values.color.r, values.color.g, values.color.b,
+                     values.color.a);
     meshProgram_.set("uLit", values.shader == "Unlit" ? 0 : 1);
     meshProgram_.set("uArc", values.properties.getFloat("_Arc1", 1.0f));
     meshProgram_.set("uUvTransform", values.mainTextureScale.x, values.mainTextureScale.y,
@@ -312,6 +392,7 @@ void OpenGLRenderer::drawMesh(const GpuMesh& gpu, const MaterialValues& values, 
     glBindTexture(GL_TEXTURE_2D, upload(values.mainTexture));
     glBindVertexArray(gpu.vao);
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++drawCalls_;
 }
 
 // The rim is the mesh grown by `width` screen pixels on each side at its depth,
@@ -562,7 +643,7 @@ GLuint OpenGLRenderer::upload(const std::shared_ptr<const Texture>& texture) {
     return gpu.id;
 }
 
-void OpenGLRenderer::drawQuad(const Quad& quad) const {
+void OpenGLRenderer::drawQuad(const Quad& quad) {
     quadProgram_.use();
     quadProgram_.set("uMatrix", quad.matrix);
     quadProgram_.set("uUvRect", quad.uv[0], quad.uv[1], quad.uv[2], quad.uv[3]);
@@ -574,11 +655,12 @@ void OpenGLRenderer::drawQuad(const Quad& quad) const {
     glBindTexture(GL_TEXTURE_2D, quad.texture);
     glBindVertexArray(quadVao_);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    ++drawCalls_;
     glBindVertexArray(0);
 }
 
 void OpenGLRenderer::drawGlyphs(std::string_view text, const TextLayout& layout, const Mat4& toClip,
-                                Color color) const {
+                                Color color) {
     Quad quad;
     quad.texture = fontTexture_;
     quad.coverage = true;

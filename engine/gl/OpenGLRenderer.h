@@ -8,11 +8,15 @@
 // textures are uploaded on first sight and kept while the asset lives (a texture
 // again when its revision moves on). Lighting is one fixed directional light with
 // flat facet normals taken from screen-space derivatives, so meshes need no
-// normals. Skinned meshes are re-uploaded every frame; their slots go when their
+// normals. Mesh renderers that share an upload and lighting, with materials that
+// differ at most in opaque colour and no rim, are drawn in one instanced call,
+// before the rest. Skinned meshes are re-uploaded every frame; their slots go when their
 // renderer is no longer drawn. The window or screenshot code owns the context; it must be current
 // for the renderer's whole life.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -51,6 +55,9 @@ class OpenGLRenderer final : public System {
     void onEndFrame(World& world) override;
     // The drawn frame's pixels, RGBA rows bottom-up, the screen's size.
     std::vector<uint8_t> readPixels(World& world) const;
+    // Draw calls the last drawn frame made: one per batch of alike meshes, mesh
+    // drawn on its own, rim, sprite, particle, glyph and UI quad.
+    int drawCallsLastFrame() const { return drawCallsLastFrame_; }
 
   private:
     struct GpuMesh {
@@ -77,6 +84,20 @@ class OpenGLRenderer final : public System {
         int fill = 0;                // 0 whole, 1 horizontal, 2 radial
         float amount = 1.0f;         // fill amount
     };
+    // Meshes drawn in one instanced call: the same upload and lighting.
+    struct BatchKey {
+        const GpuMesh* gpu;
+        bool lit;
+        bool operator<(const BatchKey& o) const {
+            return gpu != o.gpu ? std::less<const GpuMesh*>{}(gpu, o.gpu) : lit < o.lit;
+        }
+    };
+    // A renderer that cannot join a batch, drawn on its own after the batches.
+    struct Single {
+        const Renderer* renderer;
+        const GpuMesh* gpu;
+        const Outline* outline;
+    };
     // Glyph placement: anchor (left, centre or right of the lines; top of the first line).
     struct TextLayout {
         float x = 0, y = 0;  // anchor
@@ -91,6 +112,8 @@ class OpenGLRenderer final : public System {
     void drawMeshes(const Mat4& viewProj, Vec3 cameraPosition);
     void drawRenderer(const Renderer& renderer, const GpuMesh* gpu, const Outline* outline,
                       Vec3 cameraPosition);
+    bool batch(const Renderer& renderer, const GpuMesh& gpu);
+    void drawBatch(const GpuMesh& gpu, bool lit, const std::vector<float>& instances);
     void drawMesh(const GpuMesh& gpu, const MaterialValues& values, const Mat4& model);
     void drawOutline(const GpuMesh& gpu, const Outline& outline, Vec3 cameraPosition);
     void drawSprites(const Mat4& viewProj);
@@ -108,9 +131,9 @@ class OpenGLRenderer final : public System {
     static void fill(GpuMesh& gpu, const Mesh& mesh, const std::vector<float>& weights);
     static void release(const GpuMesh& gpu);
     GLuint upload(const std::shared_ptr<const Texture>& texture);
-    void drawQuad(const Quad& quad) const;
+    void drawQuad(const Quad& quad);
     void drawGlyphs(std::string_view text, const TextLayout& layout, const Mat4& toClip,
-                    Color color) const;
+                    Color color);
 
     World* world_;
     bool ready_ = false;
@@ -120,11 +143,17 @@ class OpenGLRenderer final : public System {
     GLuint fontTexture_ = 0;
     GLuint whiteTexture_ = 0;
     GLuint quadVao_ = 0, quadVbo_ = 0;
+    GLuint instanceVbo_ = 0;  // this batch's model matrices and colours
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<uint64_t, SkinnedSlot> skinned_;  // by the renderer's handle
     std::unordered_map<const Texture*, GpuTexture> textures_;
     // This frame's drawn components, gathered by collect.
     std::vector<SceneObject*> drawn_;
+    // This frame's mesh batches (20 floats an instance) and the renderers drawn alone.
+    std::map<BatchKey, std::vector<float>> batches_;
+    std::vector<Single> singles_;
+    int drawCalls_ = 0;
+    int drawCallsLastFrame_ = 0;
 };
 
 }  // namespace engine

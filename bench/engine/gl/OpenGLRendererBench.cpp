@@ -1,5 +1,6 @@
 // Frame time of the OpenGL renderer on a 1,000-object scene in a hidden 540 x 960
-// window: the frame loop, the draw, and glFinish so the driver's work counts.
+// window: the frame loop, the draw, and glFinish so the driver's work counts;
+// the "drawCalls" counter is the last frame's draw calls.
 // Needs a display (run under xvfb-run for Mesa's software renderer).
 #include <benchmark/benchmark.h>
 
@@ -67,6 +68,7 @@ void BM_OpenGLRendererFrame(benchmark::State& state) {
         world.runFrame();
         benchmark::DoNotOptimize(renderer.readPixels(world).data());
     }
+    state.counters["drawCalls"] = static_cast<double>(renderer.drawCallsLastFrame());
 }
 BENCHMARK(BM_OpenGLRendererFrame)->Unit(benchmark::kMillisecond);
 

@@ -187,3 +187,54 @@ TEST(OpenGLRendererTest, DrawsOutlinesArcsAndSquash) {
         EXPECT_EQ(frame.at(c.x, c.y), c.color) << c.what;
     }
 }
+
+// 1,000 unlit boxes touching in a 40 x 25 wall, its left, middle and right
+// thirds red, green and yellow: colour alone does not split a batch, so the wall
+// takes few draw calls, and each third still shows its colour.
+TEST(OpenGLRendererTest, BatchesAlikeBoxesIntoFewDrawCalls) {
+    test::RenderRig rig(kSize, kSize);
+    if (!rig.display.running()) {
+        GTEST_SKIP() << rig.display.problem();
+    }
+    ASSERT_TRUE(rig.window) << "window on the virtual display: " << rig.problem;
+    engine::World world;
+    world.log().setStderr(false);
+    engine::SceneObject& eye = world.createObject("Camera");
+    eye.transform().setPosition({0, 0, -6});
+    eye.addComponent<engine::Camera>().setBackgroundColor(kBackground);
+    std::shared_ptr<engine::Material> colours[3];
+    const Color tints[3] = {{1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+    for (int i = 0; i < 3; ++i) {
+        colours[i] = std::make_shared<engine::Material>();
+        colours[i]->shader = "Unlit";
+        colours[i]->color = tints[i];
+    }
+    constexpr int kColumns = 40, kRows = 25;
+    for (int i = 0; i < kColumns * kRows; ++i) {
+        int column = i % kColumns, row = i / kColumns;
+        engine::SceneObject& box = world.createObject("Box");
+        box.transform().setPosition({(static_cast<float>(column) - 19.5f) * 0.1f,
+                                     (static_cast<float>(row) - 12.0f) * 0.1f, 0});
+        box.transform().setLocalScale({0.1f, 0.1f, 0.1f});
+        box.addComponent<engine::MeshRenderer>(engine::PrimitiveShape::Box)
+            .setSharedMaterial(colours[column * 3 / kColumns]);
+    }
+    auto& renderer = world.addSystem<engine::OpenGLRenderer>(world);
+    test::Frame frame = rig.render(world, renderer);
+
+    EXPECT_LT(renderer.drawCallsLastFrame(), 100);
+    // The wall spans about x 50..190 on screen; each third's middle.
+    struct Case {
+        const char* what;
+        int x;
+        std::array<int, 3> color;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"red third", 73, {255, 0, 0}},
+             {"green third", 120, {0, 255, 0}},
+             {"yellow third", 167, {255, 255, 0}},
+             {"background past the wall", 30, {0, 0, 255}},
+         }) {
+        EXPECT_EQ(frame.at(c.x, 120), c.color) << c.what;
+    }
+}
