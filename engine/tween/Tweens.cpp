@@ -591,150 +591,82 @@ bool Tweens::begin(std::size_t dense, EngineObject* target) {
     return true;
 }
 
-void Tweens::apply(std::size_t dense, EngineObject* target, float p, float t) {
-    const Active& a = active_[dense];
-    switch (a.kind) {
+void Tweens::writeTransform(Transform& tr, Kind kind, int axis, Vec3 v) {
+    switch (kind) {
         case Kind::Move:
-            transformOf(target).setPosition(lerp(a.from, a.to, p));
+        case Kind::Jump:
+            tr.setPosition(v);
             break;
         case Kind::LocalMove:
-            transformOf(target).setLocalPosition(lerp(a.from, a.to, p));
+        case Kind::PunchPosition:
+            tr.setLocalPosition(v);
             break;
         case Kind::MoveAxis: {
-            Transform& tr = transformOf(target);
             Vec3 pos = tr.position();
-            component(pos, a.axis()) = a.from.x + (a.to.x - a.from.x) * p;
+            component(pos, axis) = v.x;
             tr.setPosition(pos);
             break;
         }
         case Kind::LocalMoveAxis: {
-            Transform& tr = transformOf(target);
             Vec3 pos = tr.localPosition();
-            component(pos, a.axis()) = a.from.x + (a.to.x - a.from.x) * p;
+            component(pos, axis) = v.x;
             tr.setLocalPosition(pos);
             break;
         }
         case Kind::Scale:
-            transformOf(target).setLocalScale(lerp(a.from, a.to, p));
+        case Kind::PunchScale:
+            tr.setLocalScale(v);
             break;
         case Kind::ScaleAxis: {
-            Transform& tr = transformOf(target);
-            Vec3 s = tr.localScale();
-            component(s, a.axis()) = a.from.x + (a.to.x - a.from.x) * p;
-            tr.setLocalScale(s);
+            Vec3 scale = tr.localScale();
+            component(scale, axis) = v.x;
+            tr.setLocalScale(scale);
             break;
         }
         case Kind::Rotate:
-            transformOf(target).setEulerAngles(lerp(a.from, a.to, p));
+            tr.setEulerAngles(v);
             break;
         case Kind::LocalRotate:
-            transformOf(target).setLocalEulerAngles(lerp(a.from, a.to, p));
+        case Kind::PunchRotation:
+            tr.setLocalEulerAngles(v);
             break;
-        case Kind::PunchPosition:
-        case Kind::PunchScale:
-        case Kind::PunchRotation: {
-            const Slot& s = slotAt(a.slot);
-            Vec3 v = a.from + a.to * punchWave(p, s.count, s.param);
-            Transform& tr = transformOf(target);
-            if (a.kind == Kind::PunchPosition) {
-                tr.setLocalPosition(v);
-            } else if (a.kind == Kind::PunchScale) {
-                tr.setLocalScale(v);
-            } else {
-                tr.setLocalEulerAngles(v);
-            }
-            break;
-        }
-        case Kind::Jump: {
-            const Slot& s = slotAt(a.slot);
-            Vec3 v = lerp(a.from, a.to, p);
-            v.y += s.param * hopWave(t, s.count);
-            transformOf(target).setPosition(v);
-            break;
-        }
         case Kind::Float:
-        case Kind::Vector: {
-            if (Setter& setter = setterAt(a.slot)) {
-                Vec3 v = lerp(a.from, a.to, p);
-                guarded("setter", [&] { setter(v); });
-            }
-            break;
-        }
+        case Kind::Vector:
         case Kind::Call:
             break;
     }
 }
 
+void Tweens::writeValue(const Active& a, EngineObject* target, Vec3 v) {
+    if (a.kind == Kind::Float || a.kind == Kind::Vector) {
+        if (Setter& setter = setterAt(a.slot)) {
+            guarded("setter", [&] { setter(v); });
+        }
+    } else if (a.kind != Kind::Call) {
+        writeTransform(transformOf(target), a.kind, a.axis(), v);
+    }
+}
+
+void Tweens::apply(std::size_t dense, EngineObject* target, float p, float t) {
+    const Active& a = active_[dense];
+    Vec3 v = lerp(a.from, a.to, p);
+    if (a.kind == Kind::PunchPosition || a.kind == Kind::PunchScale ||
+        a.kind == Kind::PunchRotation) {
+        const Slot& s = slotAt(a.slot);
+        v = a.from + a.to * punchWave(p, s.count, s.param);
+    } else if (a.kind == Kind::Jump) {
+        const Slot& s = slotAt(a.slot);
+        v.y += s.param * hopWave(t, s.count);
+    }
+    writeValue(a, target, v);
+}
+
 void Tweens::applyEdge(std::size_t dense, EngineObject* target, bool atEnd) {
     const Active& a = active_[dense];
-    switch (a.kind) {
-        case Kind::PunchPosition:
-        case Kind::PunchScale:
-        case Kind::PunchRotation: {
-            Transform& tr = transformOf(target);
-            if (a.kind == Kind::PunchPosition) {
-                tr.setLocalPosition(a.from);
-            } else if (a.kind == Kind::PunchScale) {
-                tr.setLocalScale(a.from);
-            } else {
-                tr.setLocalEulerAngles(a.from);
-            }
-            return;
-        }
-        case Kind::Call:
-            return;
-        default:
-            break;
-    }
-    const Vec3 v = atEnd ? a.to : a.from;
-    switch (a.kind) {
-        case Kind::Move:
-        case Kind::Jump:
-            transformOf(target).setPosition(v);
-            break;
-        case Kind::LocalMove:
-            transformOf(target).setLocalPosition(v);
-            break;
-        case Kind::MoveAxis: {
-            Transform& tr = transformOf(target);
-            Vec3 pos = tr.position();
-            component(pos, a.axis()) = v.x;
-            tr.setPosition(pos);
-            break;
-        }
-        case Kind::LocalMoveAxis: {
-            Transform& tr = transformOf(target);
-            Vec3 pos = tr.localPosition();
-            component(pos, a.axis()) = v.x;
-            tr.setLocalPosition(pos);
-            break;
-        }
-        case Kind::Scale:
-            transformOf(target).setLocalScale(v);
-            break;
-        case Kind::ScaleAxis: {
-            Transform& tr = transformOf(target);
-            Vec3 s = tr.localScale();
-            component(s, a.axis()) = v.x;
-            tr.setLocalScale(s);
-            break;
-        }
-        case Kind::Rotate:
-            transformOf(target).setEulerAngles(v);
-            break;
-        case Kind::LocalRotate:
-            transformOf(target).setLocalEulerAngles(v);
-            break;
-        case Kind::Float:
-        case Kind::Vector: {
-            if (Setter& setter = setterAt(a.slot)) {
-                guarded("setter", [&] { setter(v); });
-            }
-            break;
-        }
-        default:
-            break;
-    }
+    // A punch ends where it started; everything else at its end (or start) value.
+    bool punch = a.kind == Kind::PunchPosition || a.kind == Kind::PunchScale ||
+                 a.kind == Kind::PunchRotation;
+    writeValue(a, target, atEnd && !punch ? a.to : a.from);
 }
 
 void Tweens::runStep(std::size_t dense) {

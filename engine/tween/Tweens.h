@@ -402,6 +402,9 @@ class Tweens {
     bool begin(std::size_t dense, EngineObject* target);
     // Writes the value at eased progress `p` (linear progress `t` for jumps).
     void apply(std::size_t dense, EngineObject* target, float p, float t);
+    // Writes a tween's current value to its transform (or through its setter).
+    void writeValue(const Active& a, EngineObject* target, Vec3 v);
+    static void writeTransform(Transform& tr, Kind kind, int axis, Vec3 v);
     // Writes the exact value at the end of a play: the end (atEnd) or the start value.
     void applyEdge(std::size_t dense, EngineObject* target, bool atEnd);
     // Advances record `dense` by a frame of `frameDt` seconds (before its own time scale).

@@ -40,6 +40,14 @@ int countPixels(const test::Frame& frame, int x0, int y0, int x1, int y1, Test t
     return n;
 }
 
+// The camera of every scene here: 6 units in front of the origin, looking at it.
+void placeCamera(engine::World& world) {
+    engine::SceneObject& eye = world.createObject("Camera");
+    eye.setTag(engine::Camera::kMainTag);
+    eye.transform().setPosition({0, 0, -6});
+    eye.addComponent<engine::Camera>().setBackgroundColor(kBackground);
+}
+
 // A camera 6 units in front of the origin, a red box left of centre, a white
 // "88" text mesh right of centre; a canvas with a green image half filled along
 // the bottom and a black UI text across the top.
@@ -49,10 +57,7 @@ struct SmallScene {
     SmallScene() {
         world.log().setStderr(false);
         world.log().setCapture(true);
-        engine::SceneObject& eye = world.createObject("Camera");
-        eye.setTag(engine::Camera::kMainTag);
-        eye.transform().setPosition({0, 0, -6});
-        eye.addComponent<engine::Camera>().setBackgroundColor(kBackground);
+        placeCamera(world);
 
         engine::SceneObject& box = world.createObject("Box");
         box.transform().setPosition({-1.2f, 0, 0});
@@ -137,9 +142,7 @@ TEST(OpenGLRendererTest, DrawsOutlinesArcsAndSquash) {
     ASSERT_TRUE(rig.window) << "window on the virtual display: " << rig.problem;
     engine::World world;
     world.log().setStderr(false);
-    engine::SceneObject& eye = world.createObject("Camera");
-    eye.transform().setPosition({0, 0, -6});
-    eye.addComponent<engine::Camera>().setBackgroundColor(kBackground);
+    placeCamera(world);
     auto unlit = [](Color color) {
         auto m = std::make_shared<engine::Material>();
         m->shader = "Unlit";
@@ -199,9 +202,7 @@ TEST(OpenGLRendererTest, BatchesAlikeBoxesIntoFewDrawCalls) {
     ASSERT_TRUE(rig.window) << "window on the virtual display: " << rig.problem;
     engine::World world;
     world.log().setStderr(false);
-    engine::SceneObject& eye = world.createObject("Camera");
-    eye.transform().setPosition({0, 0, -6});
-    eye.addComponent<engine::Camera>().setBackgroundColor(kBackground);
+    placeCamera(world);
     std::shared_ptr<engine::Material> colours[3];
     const Color tints[3] = {{1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
     for (int i = 0; i < 3; ++i) {
