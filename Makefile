@@ -2,7 +2,7 @@
 PRESET ?= dev
 JOBS ?= $(shell nproc)
 
-.PHONY: deps play test test-asan bench format clean
+.PHONY: deps play test test-asan bench levelend format clean
 
 deps:
 	@./scripts/deps.sh
@@ -24,6 +24,12 @@ bench: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release --target holster_bench -j $(JOBS)
 	@./build/release/bench/holster_bench $(ARGS)
+
+# Regenerates a level end's rows: make levelend FILE="assets/scenes/Level 1.json" [OBJECT=id]
+levelend: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release --target holster_levelend -j $(JOBS)
+	@./build/release/tools/holster_levelend "$(FILE)" $(if $(OBJECT),"$(OBJECT)")
 
 format:
 	@find engine game app tests bench tools -name '*.h' -o -name '*.cpp' | xargs -r clang-format -i

@@ -19,7 +19,25 @@
 #include "game/core/SimpleAudioEvent.h"
 #include "game/core/StringVariable.h"
 #include "game/core/UpgradeVariable.h"
+#include "game/gameplay/BeltController.h"
+#include "game/gameplay/GunLevelController.h"
+#include "game/gameplay/HandGunActivater.h"
+#include "game/gameplay/HoldSterController.h"
+#include "game/gameplay/effects/BandTextureMover.h"
+#include "game/gameplay/effects/MaterialInstance.h"
 #include "game/helper/EditorController.h"
+#include "game/runner/EndGameManager.h"
+#include "game/runner/MoneyCollectableController.h"
+#include "game/runner/ObstacleController.h"
+#include "game/runner/PlayerController.h"
+#include "game/runner/Shooter.h"
+#include "game/runner/SpeedBands.h"
+#include "game/runner/StackableController.h"
+#include "game/runner/Throwable.h"
+#include "game/runner/ThrowablePoolManager.h"
+#include "game/runner/gate/DoubleGateManager.h"
+#include "game/runner/gate/LayerGateController2.h"
+#include "game/runner/gate/NormalGateController.h"
 #include "game/ui/GameOverPanel.h"
 #include "game/ui/GamePlayPanel.h"
 #include "game/ui/LevelCompletedPanel.h"
@@ -72,6 +90,34 @@ void registerCoreTypes(engine::ComponentRegistry& components, engine::AssetRegis
     components.add<UpgradePanel>();
     components.add<UpgradeButtonController>();
     components.add<SliderController>();
+
+    // ==== Runner: buff gates ====
+    components.add<NormalGateController>();
+    components.add<LayerGateController2>();
+    components.add<DoubleGateManager>();
+
+    // ==== Runner: obstacles, stackables, money pickups and the level end ====
+    components.add<ObstacleController>();
+    components.add<StackableController>();
+    components.add<MoneyCollectableController>();
+    components.add<EndGameManager>();
+
+    // ==== Runner: the player and speed bands ====
+    components.add<PlayerController>();
+    components.add<SpeedBands>();
+
+    // ==== Gameplay: throws, the hand and the belt ====
+    components.add<HandGunActivater>();
+    components.add<GunLevelController>();
+    components.add<Throwable>();
+    components.add<ThrowablePoolManager>();
+    components.add<Shooter>();
+    components.add<BeltController>();
+    components.add<HoldSterController>();
+
+    // ==== Gameplay: track visuals ====
+    components.add<BandTextureMover>();
+    components.add<MaterialInstance>();
 
     assets.add<BoolVariable>();
     assets.add<IntVariable>();

@@ -5,6 +5,7 @@
 
 #include "engine/animation/AnimationEvents.h"
 #include "engine/animation/Animator.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
@@ -14,7 +15,10 @@ AnimationSystem& AnimationSystem::of(World& world) {
     if (auto* existing = world.system<AnimationSystem>()) {
         return *existing;
     }
-    return world.addSystem<AnimationSystem>();
+    // Clips call the operations of the types the world's files may name.
+    const ComponentRegistry* registry = world.registry();
+    return world.addSystem<AnimationSystem>(registry != nullptr ? &registry->animationEvents()
+                                                                : nullptr);
 }
 
 void AnimationSystem::enrol(Animator& animator) {

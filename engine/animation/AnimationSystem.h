@@ -29,7 +29,8 @@ class AnimationSystem : public System {
     // A system calling operations from `events` (null: events only get reported).
     explicit AnimationSystem(const AnimationEvents* events = nullptr) : events_(events) {}
 
-    // The world's animation system, added when there is none yet.
+    // The world's animation system, added when there is none yet; it then calls the
+    // clip events of the world's component registry.
     static AnimationSystem& of(World& world);
     // Replaces the table of operations clip events call.
     void setEvents(const AnimationEvents* events) { events_ = events; }

@@ -75,6 +75,11 @@ class World {
     // Component types known to scene files and clones (may be null in bare tests).
     const ComponentRegistry* registry() const { return registry_; }
     void setRegistry(const ComponentRegistry* registry) { registry_ = registry; }
+    // True in a level designer's tool: components may then run their edit-time
+    // operations (generators that rebuild parts of a scene before it is saved).
+    // Nothing else changes; a playing world is never in edit mode.
+    bool editMode() const { return editMode_; }
+    void setEditMode(bool on) { editMode_ = on; }
 
     // ---- Systems ----
     // Adds an engine system; systems run in the order added.
@@ -201,6 +206,7 @@ class World {
     std::unique_ptr<Tweens> tweens_;
     std::unique_ptr<SettingsStore> store_;
     const ComponentRegistry* registry_ = nullptr;
+    bool editMode_ = false;
     std::vector<std::unique_ptr<System>> systems_;
 
     std::vector<Slot> slots_;

@@ -9,6 +9,7 @@
 
 #include "engine/animation/AnimationEvents.h"
 #include "engine/animation/AnimationSystem.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
@@ -280,4 +281,22 @@ TEST_F(AnimatorFixture, ParameterTyposAreLoggedOnceNamingTheParameter) {
               std::string::npos);
     EXPECT_EQ(world.log().entries()[0].context, "Hand");
     EXPECT_FLOAT_EQ(animator->getFloat("Speed"), 1.0f);
+}
+
+TEST(AnimatorRegistry, ClipsCallTheEventsOfTypesRegisteredWithTheWorld) {
+    engine::ComponentRegistry registry;
+    registry.add<Catcher>();
+    engine::World world;
+    world.log().setStderr(false);
+    world.setRegistry(&registry);
+    Journal journal;
+    SceneObject& hand = world.createObject("Hand");
+    hand.addComponent<Catcher>(&journal);
+    auto controller = AnimatorController::fromJson(nlohmann::json::parse(kHand), "hand.json",
+                                                   world.log());
+    hand.addComponent<Animator>(controller).play("Throw");
+    for (int i = 0; i < 20; ++i) {  // past the throw's event at 0.25 s, before its end
+        world.runFrame();
+    }
+    EXPECT_EQ(journal, Journal{"Shoot"});
 }

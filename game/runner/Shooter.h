@@ -1,0 +1,60 @@
+// Shooter: throws one projectile down the track at each throw moment of the hand.
+//
+// Design note. The shooter takes its pool from the pool manager on
+// throwablePoolObj on its first frame. Each throw clamps power, range and fire rate
+// into their limits (writing them back), plays the shoot sound and sends the
+// projectile from the shooter's world position `range` units along the world's +z
+// at throwableSpeed, carrying `power` as its damage. The shooter's own rotation is
+// ignored: every throw goes straight down the track. fireRate is clamped with the
+// others; nothing else reads it.
+#pragma once
+
+#include <memory>
+
+#include "engine/assets/FieldTable.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/SceneObject.h"
+#include "game/core/ClampVariable.h"
+#include "game/runner/Throwable.h"
+
+namespace game {
+
+class Shooter final : public engine::Component {
+    ENGINE_COMPONENT(Shooter)
+
+  public:
+    // ==== Tuning fields ====
+    float fireRate = 0.0f;                          // clamped before each throw; unread
+    float range = 0.0f;                             // flight distance in world units
+    float power = 0.0f;                             // damage given to each projectile
+    float throwableSpeed = 0.0f;                    // flight speed in units per second
+    std::shared_ptr<ClampVariable> fireRateLimits;  // range of fireRate
+    std::shared_ptr<ClampVariable> rangeLimits;     // range of range
+    std::shared_ptr<ClampVariable> powerLimits;     // range of power
+
+    // ==== State ====
+    std::weak_ptr<ThrowableObjectPool> throwablePool;  // taken on the first frame
+
+    // ==== Scene data ====
+    engine::Ref<engine::SceneObject> throwablePoolObj;  // carries the ThrowablePoolManager
+
+    // Fields of scene files: the tuning fields and throwablePoolObj.
+    static void describe(engine::FieldTable<Shooter>& f);
+
+    // One throw (the hand's OnShooted).
+    void Shoot();
+    // Clamps power, range and fireRate into their limits, in that order.
+    void SetVariablesWithLimits();
+
+  protected:
+    void onEnable() override;
+    void onDisable() override;
+    void onFirstFrame() override;
+
+  private:
+    // Plays the game controller's ShootSound on its audio source.
+    void PlayShootSound();
+};
+
+}  // namespace game

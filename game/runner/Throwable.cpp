@@ -1,0 +1,135 @@
+#include "game/runner/Throwable.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "engine/physics/Collider.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+#include "engine/tween/Tweens.h"
+#include "game/runner/ObstacleController.h"
+#include "game/runner/StackableController.h"
+#include "game/runner/gate/GateController.h"
+
+namespace game {
+
+namespace {
+
+// ==== Contact table ====
+
+// What a tagged contact does to the object hit, given the projectile's damage.
+using Delivery = void (*)(engine::SceneObject& target, float damage);
+
+// One row of the contact table: a tag and its delivery (none: the projectile only
+// goes back to the pool).
+struct ContactRow {
+    std::string_view tag;
+    Delivery deliver;
+};
+
+// Calls `hit` on the target's T (named `typeName` in the log), or logs that the
+// tagged object has none.
+template <class T, class F>
+void DeliverTo(engine::SceneObject& target, std::string_view tag, const char* typeName, F hit) {
+    if (T* receiver = target.getComponent<T>()) {
+        hit(*receiver);
+        return;
+    }
+    target.world().log().error("Throwable: '" + target.name() + "' is tagged \"" +
+                                   std::string(tag) + "\" but has no " + typeName +
+                                   "; the hit did nothing",
+                               target.name());
+}
+
+constexpr std::array<ContactRow, 4> kContactTable{{
+    {"Obstacle",
+     [](engine::SceneObject& target, float damage) {
+         DeliverTo<ObstacleController>(
+             target, "Obstacle", "ObstacleController",
+             [damage](ObstacleController& obstacle) { obstacle.DecreaseHealth(damage); });
+     }},
+    // The virtual one-argument form, so every kind of gate answers in its own way.
+    {"Gate",
+     [](engine::SceneObject& target, float damage) {
+         DeliverTo<GateController>(target, "Gate", "GateController",
+                                   [damage](GateController& gate) { gate.BuffGateAmount(damage); });
+     }},
+    // A stackable fills by one per hit, whatever the damage.
+    {"Stackable",
+     [](engine::SceneObject& target, float) {
+         DeliverTo<StackableController>(target, "Stackable", "StackableController",
+                                        [](StackableController& stackable) { stackable.Stack(1); });
+     }},
+    {"UpgradeZoneEnter", nullptr},
+}};
+
+// The row of `tag`, or null when contacts with that tag are ignored.
+const ContactRow* RowOf(std::string_view tag) {
+    for (const ContactRow& row : kContactTable) {
+        if (row.tag == tag) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void Throwable::describe(engine::FieldTable<Throwable>& f) {
+    f.field("damage", &Throwable::damage);
+}
+
+// ==== Flight ====
+
+void Throwable::MoveTowards(engine::Vec3 startPos, engine::Vec3 endPos, float speed, float damage,
+                            engine::Ease easeType, bool shouldKillTweens) {
+    engine::Tweens& tweens = world().tweens();
+    if (shouldKillTweens) {
+        tweens.kill(transform());
+    }
+    this->damage = damage;
+    PlaceAt(startPos);
+    engine::Ref<Throwable> self(this);
+    tweens.move(transform(), endPos, speed).speedBased().ease(easeType).onComplete([self] {
+        if (Throwable* projectile = self.get()) {
+            projectile->CompleteMovement();
+        }
+    });
+}
+
+void Throwable::PlaceAt(engine::Vec3 position) {
+    transform().setPosition(position);
+    // A reused projectile comes back to life where its last flight ended, often on
+    // the target it hit. Re-seating its colliders makes the move to the start a
+    // jump: otherwise the physics step would sweep them back along the way and hit
+    // that target again, wherever the shooter is now.
+    for (engine::Collider* collider : object().getComponents<engine::Collider>()) {
+        if (collider->isActiveAndEnabled()) {
+            collider->setEnabled(false);
+            collider->setEnabled(true);
+        }
+    }
+}
+
+void Throwable::CompleteMovement() {
+    std::shared_ptr<ThrowableObjectPool> pool = throwablePool.lock();
+    OnMovementCompleted.raise(this, pool.get());
+}
+
+// ==== Contacts ====
+
+void Throwable::onContactEnter(engine::Collider& other) {
+    engine::SceneObject& target = other.object();
+    const ContactRow* row = RowOf(target.tag());
+    if (row == nullptr) {
+        return;
+    }
+    // Back in the pool first: the target reacts to a projectile that is already gone.
+    CompleteMovement();
+    if (row->deliver != nullptr) {
+        row->deliver(target, damage);
+    }
+}
+
+}  // namespace game
