@@ -2,11 +2,10 @@
 
 #include <string>
 
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsBody.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/tween/Tweens.h"
+#include "game/gameplay/Debris.h"
 #include "game/gameplay/GunLevelController.h"
 #include "game/gameplay/HandGunActivater.h"
 #include "game/gameplay/HoldSterController.h"
@@ -123,15 +122,7 @@ void BeltController::DropDebris(engine::SceneObject& front, int damage) {
     if (damage >= 1 && static_cast<std::size_t>(damage) <= shell.childCount()) {
         world().destroy(shell.child(static_cast<std::size_t>(damage - 1)).object());
     }
-    debris.transform().setParent(nullptr, true);
-    debris.addComponent<engine::PhysicsBody>().setVelocity(kDebrisVelocity);
-    debris.addComponent<engine::BoxCollider>();
-    engine::Ref<engine::SceneObject> fallen(debris);
-    world().tweens().delayedCall(debris, kDebrisLifetime, [fallen] {
-        if (engine::SceneObject* o = fallen.get()) {
-            o->world().destroy(*o);
-        }
-    });
+    LaunchDebris(debris, kDebrisVelocity, kDebrisLifetime);
 }
 
 // ==== Collected guns and upgrades ====

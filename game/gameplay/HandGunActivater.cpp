@@ -4,14 +4,12 @@
 #include <string>
 
 #include "engine/math/Vec3.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsBody.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
-#include "engine/tween/Tweens.h"
 #include "game/core/Data.h"
 #include "game/core/GameController.h"
 #include "game/gameplay/BeltController.h"
+#include "game/gameplay/Debris.h"
 #include "game/runner/PlayerController.h"
 
 namespace game {
@@ -156,19 +154,11 @@ void HandGunActivater::GunDeactivate() {
     engine::Transform& held = gun->transform();
     engine::SceneObject& copy =
         world().instantiate(*gun, held.position(), held.rotation(), &gunsParent->transform());
-    copy.transform().setParent(nullptr, true);
     if (copy.transform().childCount() > 0) {
         copy.transform().child(0).object().setActive(false);
     }
     gun->setActive(false);
-    copy.addComponent<engine::PhysicsBody>().setVelocity(kDropVelocity);
-    copy.addComponent<engine::BoxCollider>();
-    engine::Ref<engine::SceneObject> dropped(copy);
-    world().tweens().delayedCall(copy, kDroppedGunLifetime, [dropped] {
-        if (engine::SceneObject* o = dropped.get()) {
-            o->world().destroy(*o);
-        }
-    });
+    LaunchDebris(copy, kDropVelocity, kDroppedGunLifetime);
 }
 
 }  // namespace game

@@ -30,14 +30,13 @@ constexpr float kFoldTime = 0.4f;
 // Texture-offset units per second of a face's fill.
 constexpr float kFillSpeed = 1.0f;
 
-// Shows or hides an optional object.
-void setShown(const engine::Ref<engine::SceneObject>& obj, bool shown) {
-    if (engine::SceneObject* o = obj.get()) {
+}  // namespace
+
+void GateController::SetShown(const engine::Ref<engine::SceneObject>& part, bool shown) {
+    if (engine::SceneObject* o = part.get()) {
         o->setActive(shown);
     }
 }
-
-}  // namespace
 
 // ==== Queries ====
 
@@ -123,8 +122,8 @@ void GateController::AssignGateText() {
 
 void GateController::AssignGateModel() {
     const bool positive = BuffAmount >= 0.0f;
-    setShown(NegativeModel, !positive);
-    setShown(PositiveModel, positive);
+    SetShown(NegativeModel, !positive);
+    SetShown(PositiveModel, positive);
     FillGate(positive ? PositiveModel.get() : NegativeModel.get(),
              positive ? kPositiveFill : kNegativeFill);
     if (engine::MeshRenderer* strip = GradientMeshRenderer.get()) {

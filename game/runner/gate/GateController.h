@@ -125,6 +125,8 @@ class GateController : public engine::Component {
     virtual void AssignGateModel();
     // Tweens `gateModel`'s horizontal texture offset toward `targetValue`.
     void FillGate(engine::SceneObject* gateModel, float targetValue);
+    // Shows or hides an optional part of the gate (a face, a layer, a slider holder).
+    static void SetShown(const engine::Ref<engine::SceneObject>& part, bool shown);
 
     // ==== Run-time state ====
     engine::Vec3 startScale;  // local scale at creation; every bounce starts from it

@@ -20,13 +20,6 @@ constexpr float kSliderStepTime = 0.25f;
 // What an open gate's hit adds, whatever the gun's damage.
 constexpr float kOpenHitAmount = 1.0f;
 
-// Shows or hides an optional object.
-void setShown(const engine::Ref<engine::SceneObject>& obj, bool shown) {
-    if (engine::SceneObject* o = obj.get()) {
-        o->setActive(shown);
-    }
-}
-
 }  // namespace
 
 void LayerGateController2::describe(engine::FieldTable<LayerGateController2>& f) {
@@ -55,7 +48,7 @@ void LayerGateController2::onCreate() {
     currentStepCount = layerStepCount;
     GateController::onCreate();
     if (isSliderActive) {
-        setShown(sliderParent, true);
+        SetShown(sliderParent, true);
     }
 }
 
@@ -96,13 +89,13 @@ void LayerGateController2::AssignGateText() {
 
 void LayerGateController2::AssignGateModel() {
     if (!IsCovered()) {
-        setShown(layerModel, false);
+        SetShown(layerModel, false);
         GateController::AssignGateModel();
         return;
     }
-    setShown(PositiveModel, false);
-    setShown(NegativeModel, false);
-    setShown(layerModel, true);
+    SetShown(PositiveModel, false);
+    SetShown(NegativeModel, false);
+    SetShown(layerModel, true);
     if (engine::MeshRenderer* strip = GradientMeshRenderer.get()) {
         strip->setSharedMaterial(layerGradientMaterial);
     }
@@ -118,7 +111,7 @@ void LayerGateController2::AssignGateModel() {
 void LayerGateController2::SetSlider(float fillAmount, float duration,
                                      bool shouldDeactiveWhenFull) {
     if (!isSliderActive) {
-        setShown(sliderParent, false);
+        SetShown(sliderParent, false);
         return;
     }
     engine::Image* bar = slider.get();
@@ -140,7 +133,7 @@ void LayerGateController2::SetSlider(float fillAmount, float duration,
             [bar](float value) { bar->setFillAmount(value); }, fillAmount, duration)
         .onComplete([barRef, holder, shouldDeactiveWhenFull] {
             if (shouldDeactiveWhenFull && barRef && barRef->fillAmount() == 1.0f) {
-                setShown(holder, false);
+                SetShown(holder, false);
             }
         });
 }
