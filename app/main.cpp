@@ -197,17 +197,19 @@ int screenshot(engine::World& world, const std::string& scene, long long frames,
     return 0;
 }
 
-// Sleeps out the rest of the frame when the game asks for a frame rate.
-void pace(engine::World& world, std::chrono::steady_clock::time_point frameStart) {
+// One frame at the game's target frame rate (60 a second when it sets none).
+std::chrono::microseconds framePeriod(engine::World& world) {
     int fps = world.time().targetFrameRate();
-    int target = fps > 0 ? fps : 60;
-    std::this_thread::sleep_until(frameStart + std::chrono::microseconds(1'000'000 / target));
+    return std::chrono::microseconds(1'000'000 / (fps > 0 ? fps : 60));
 }
 
-// Plays in `window` until the player closes it.
+// Plays in `window` until the player closes it. While a scene loads, the window
+// keeps answering the desktop and shows the open scene again every frame period.
 int playWindow(engine::World& world, const std::string& scene, engine::Window& window) {
     window.resizeScreen(world);
-    world.addSystem<engine::OpenGLRenderer>(world);
+    auto& renderer = world.addSystem<engine::OpenGLRenderer>(world);
+    window.keepAliveWhileLoading(
+        world, [&] { renderer.onEndFrame(world); }, framePeriod(world));
     engine::Audio::of(world).openDevice();
     engine::Haptics::of(world).useGameController();
     if (!world.loadSceneNow(scene)) {
@@ -217,7 +219,7 @@ int playWindow(engine::World& world, const std::string& scene, engine::Window& w
         auto frameStart = std::chrono::steady_clock::now();
         world.runFrame();
         window.swap();
-        pace(world, frameStart);
+        std::this_thread::sleep_until(frameStart + framePeriod(world));
     }
     return 0;
 }

@@ -76,6 +76,7 @@ std::vector<SceneObject*> SceneBuilder::build(const nlohmann::json& doc, Transfo
     for (const PendingFields& p : pending_) {
         prefixed(p.where + ", ",
                  [&] { state_.registry.readFields(*p.component, *p.fields, *this); });
+        loader_.stepLoading(state_.world);
     }
     return roots;
 }
@@ -116,6 +117,7 @@ SceneObject& SceneBuilder::buildObject(const nlohmann::json& entry, Transform* p
     if (auto list = entry.find("components"); list != entry.end()) {
         buildComponents(object, *list, where);
     }
+    loader_.stepLoading(state_.world);
     if (auto children = entry.find("children"); children != entry.end()) {
         if (!children->is_array()) {
             refuse(where + ", property 'children'", "an array", *children);

@@ -17,7 +17,10 @@ SceneLoader::SceneLoader(AssetLibrary& assets) : assets_(assets) {}
 
 std::optional<std::vector<SceneObject*>> SceneLoader::loadFile(World& world,
                                                                const std::string& path) {
-    return attempt(world, [&](LoadState& state) { return buildFile(state, path, nullptr); });
+    buildingFile_ = true;
+    auto roots = attempt(world, [&](LoadState& state) { return buildFile(state, path, nullptr); });
+    buildingFile_ = false;
+    return roots;
 }
 
 SceneObject* SceneLoader::loadTemplate(World& world, const std::string& path) {
@@ -48,6 +51,12 @@ auto SceneLoader::attempt(World& world, Build&& build)
                           e.what());
     }
     return std::nullopt;
+}
+
+void SceneLoader::stepLoading(World& world) const {
+    if (buildingFile_) {
+        world.scenes().stepLoading();
+    }
 }
 
 void SceneLoader::undo(LoadState& state) {

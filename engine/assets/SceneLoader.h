@@ -6,7 +6,9 @@
 // the field, every template object the load made is destroyed, and the world is as
 // it was. Template roots referred to by {"template": path} are built once per path
 // per world and kept (scene loads do not destroy them); instantiate copies them.
-// Parsed files are kept for the run: files are read once.
+// Parsed files are kept for the run: files are read once. While loadFile builds a
+// file (a scene), the world's loading step runs between the objects made; a
+// template loaded on its own (game code copying one mid-frame) runs no step.
 #pragma once
 
 #include <map>
@@ -52,6 +54,8 @@ class SceneLoader {
     auto attempt(World& world, Build&& build)
         -> std::optional<decltype(build(std::declval<LoadState&>()))>;
     void undo(LoadState& state);
+    // Runs the world's loading step while loadFile is building.
+    void stepLoading(World& world) const;
     const nlohmann::json& document(const std::string& path);
     std::vector<SceneObject*> buildFile(LoadState& state, const std::string& path,
                                         Transform* parent);
@@ -59,6 +63,7 @@ class SceneLoader {
     SceneObject& templateRoot(LoadState& state, const std::string& path);
 
     AssetLibrary& assets_;
+    bool buildingFile_ = false;                                  // inside loadFile
     std::unordered_map<std::string, nlohmann::json> documents_;  // by normalised path
     std::map<std::pair<const World*, std::string>, Ref<SceneObject>> templates_;
 };

@@ -74,42 +74,6 @@ void main() {
     outColor = color;
 })";
 
-const char* const kQuadVertex = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;
-uniform mat4 uMatrix;
-uniform vec4 uUvRect;
-out vec2 vLocal;
-out vec2 vUv;
-void main() {
-    vLocal = aCorner;
-    vUv = mix(uUvRect.xy, uUvRect.zw, aCorner);
-    gl_Position = uMatrix * vec4(aCorner, 0.0, 1.0);
-})";
-
-// Fill 1 keeps the left share of the quad; fill 2 a clockwise slice from the top.
-const char* const kQuadFragment = R"(#version 330 core
-in vec2 vLocal;
-in vec2 vUv;
-uniform sampler2D uTexture;
-uniform vec4 uColor;
-uniform int uCoverage;
-uniform int uFill;
-uniform float uAmount;
-out vec4 outColor;
-void main() {
-    if (uFill == 1 && vLocal.x > uAmount) discard;
-    if (uFill == 2) {
-        vec2 d = vLocal - 0.5;
-        float turn = atan(d.x, d.y) / 6.28318531;
-        if (turn < 0.0) turn += 1.0;
-        if (turn > uAmount) discard;
-    }
-    vec4 t = texture(uTexture, vUv);
-    if (uCoverage == 1) t = vec4(1.0, 1.0, 1.0, t.r);
-    outColor = uColor * t;
-    if (outColor.a <= 0.0) discard;
-})";
-
 // The scene's one light, shining down the track and from above.
 const Vec3 kLightDirection{0.3f, -0.8f, 0.5f};
 
@@ -142,11 +106,8 @@ Vec3 normalized(Vec3 v) {
 }  // namespace
 
 OpenGLRenderer::OpenGLRenderer(World& world, const std::string& fontFile)
-    : world_(&world),
-      meshProgram_("mesh", kMeshVertex, kMeshFragment),
-      quadProgram_("quad", kQuadVertex, kQuadFragment),
-      font_(fontFile) {
-    for (const std::string* problem : {&meshProgram_.problem(), &quadProgram_.problem()}) {
+    : world_(&world), meshProgram_("mesh", kMeshVertex, kMeshFragment), font_(fontFile) {
+    for (const std::string* problem : {&meshProgram_.problem(), &quads_.problem()}) {
         if (!problem->empty()) {
             world.log().error("OpenGLRenderer: " + *problem + " (needs an OpenGL 3.3 context)");
         }
@@ -154,20 +115,12 @@ OpenGLRenderer::OpenGLRenderer(World& world, const std::string& fontFile)
     if (!font_.problem().empty()) {
         world.log().error("OpenGLRenderer: " + font_.problem() + "; texts are not drawn");
     }
-    ready_ = meshProgram_.problem().empty() && quadProgram_.problem().empty();
+    ready_ = meshProgram_.problem().empty() && quads_.problem().empty();
     fontTexture_ = makeTexture(font_.width(), font_.height(), GL_RED,
                                font_.coverage().empty() ? nullptr : font_.coverage().data(), false);
+    quads_.setFontTexture(fontTexture_);
     const uint8_t white[4] = {255, 255, 255, 255};
     whiteTexture_ = makeTexture(1, 1, GL_RGBA, white, true);
-    const float corners[8] = {0, 0, 1, 0, 0, 1, 1, 1};
-    glGenVertexArrays(1, &quadVao_);
-    glGenBuffers(1, &quadVbo_);
-    glBindVertexArray(quadVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glBindVertexArray(0);
     glGenBuffers(1, &instanceVbo_);
 }
 
@@ -183,8 +136,6 @@ OpenGLRenderer::~OpenGLRenderer() {
     }
     glDeleteTextures(1, &fontTexture_);
     glDeleteTextures(1, &whiteTexture_);
-    glDeleteVertexArrays(1, &quadVao_);
-    glDeleteBuffers(1, &quadVbo_);
     glDeleteBuffers(1, &instanceVbo_);
 }
 
@@ -244,6 +195,7 @@ void OpenGLRenderer::drawScene(World& world) {
     drawSprites(viewProj);
     drawParticles(viewProj, eye.right(), eye.up());
     drawTextMeshes(viewProj);
+    drawCalls_ += quads_.flush();
     glDisable(GL_DEPTH_TEST);
 }
 
@@ -293,14 +245,16 @@ void OpenGLRenderer::drawMeshes(const Mat4& viewProj, Vec3 cameraPosition) {
                 continue;
             }
             const GpuMesh* gpu = upload(renderer->drawnMesh());
-            if (gpu != nullptr && !outlined && batch(*renderer, *gpu)) {
-                continue;
+            if (gpu == nullptr || outlined || !batch(*renderer, *gpu)) {
+                singles_.push_back({renderer, gpu, outline, 0});
             }
-            singles_.push_back({renderer, gpu, outline});
+            addLaterSlots(*renderer, gpu);
         }
         for (SkinnedMeshRenderer* renderer : object->getComponents<SkinnedMeshRenderer>()) {
             if (renderer->isActiveAndEnabled()) {
-                singles_.push_back({renderer, upload(*renderer), outline});
+                const GpuMesh* gpu = upload(*renderer);
+                singles_.push_back({renderer, gpu, outline, 0});
+                addLaterSlots(*renderer, gpu);
             }
         }
     }
@@ -310,7 +264,7 @@ void OpenGLRenderer::drawMeshes(const Mat4& viewProj, Vec3 cameraPosition) {
         drawBatch(*key.gpu, key.lit, instances);
     }
     for (const Single& single : singles_) {
-        drawRenderer(*single.renderer, single.gpu, single.outline, cameraPosition);
+        drawRenderer(single, cameraPosition);
     }
     glBindVertexArray(0);
     std::erase_if(skinned_, [](auto& entry) {
@@ -321,12 +275,27 @@ void OpenGLRenderer::drawMeshes(const Mat4& viewProj, Vec3 cameraPosition) {
     });
 }
 
-void OpenGLRenderer::drawRenderer(const Renderer& renderer, const GpuMesh* gpu,
-                                  const Outline* outline, Vec3 cameraPosition) {
+// Our meshes are one triangle list, so every material after the first draws the
+// whole mesh again over the first, in slot order (a see-through sheen, a tint).
+// Always on their own: a batch draws before every single, so a later slot in a
+// batch could end up under its own first slot. An empty later slot draws nothing.
+void OpenGLRenderer::addLaterSlots(const Renderer& renderer, const GpuMesh* gpu) {
+    const std::vector<std::shared_ptr<Material>>& slots = renderer.sharedMaterials();
+    for (std::size_t slot = 1; gpu != nullptr && slot < slots.size(); ++slot) {
+        if (slots[slot]) {
+            singles_.push_back({&renderer, gpu, nullptr, slot});
+        }
+    }
+}
+
+void OpenGLRenderer::drawRenderer(const Single& single, Vec3 cameraPosition) {
+    const Renderer& renderer = *single.renderer;
+    const GpuMesh* gpu = single.gpu;
+    const Outline* outline = single.outline;
     if (gpu == nullptr) {
         return;
     }
-    std::shared_ptr<Material> material = renderer.sharedMaterial();
+    std::shared_ptr<Material> material = renderer.sharedMaterial(single.slot);
     MaterialValues values = material ? static_cast<MaterialValues>(*material) : MaterialValues{};
     if (outline != nullptr && outline->isActiveAndEnabled() && outline->width() > 0.0f) {
         drawOutline(*gpu, *outline, cameraPosition);
@@ -425,10 +394,12 @@ void OpenGLRenderer::drawSprites(const Mat4& viewProj) {
         const Sprite& sprite = *renderer->sprite();
         Vec2 size = sprite.worldSize();
         const Transform& t = object->transform();
-        Quad quad;
-        quad.matrix =
-            viewProj * Mat4::pose(t.position(), t.rotation(), t.lossyScale()) *
-            Mat4::rect(-sprite.pivot.x * size.x, -sprite.pivot.y * size.y, size.x, size.y);
+        QuadBatch::Quad quad;
+        quad.matrix = viewProj * Mat4::pose(t.position(), t.rotation(), t.lossyScale());
+        quad.rect[0] = -sprite.pivot.x * size.x;
+        quad.rect[1] = -sprite.pivot.y * size.y;
+        quad.rect[2] = size.x;
+        quad.rect[3] = size.y;
         quad.texture = upload(sprite.texture);
         Vec2 lo = sprite.uvMin(), hi = sprite.uvMax();
         quad.uv[0] = renderer->flipX() ? hi.x : lo.x;
@@ -461,7 +432,7 @@ void OpenGLRenderer::drawParticles(const Mat4& viewProj, Vec3 cameraRight, Vec3 
                 billboard.at(row, 2) = 0.0f;
                 billboard.at(row, 3) = c[row] - (r[row] + u[row]) * h;
             }
-            Quad quad;
+            QuadBatch::Quad quad;
             quad.matrix = viewProj * billboard;
             quad.texture = whiteTexture_;
             quad.color = p.color;
@@ -502,13 +473,18 @@ void OpenGLRenderer::drawUI(World& world) {
             drawText(*text, pixels, item);
         }
     }
+    drawCalls_ += quads_.flush();
 }
 
 void OpenGLRenderer::drawImage(const Image& image, const Mat4& pixels, const UIDrawItem& item) {
-    Quad quad;
-    quad.matrix = pixels * Mat4::rect(item.rect.x, item.rect.y, item.rect.width, item.rect.height);
+    QuadBatch::Quad quad;
+    quad.matrix = pixels;
+    quad.rect[0] = item.rect.x;
+    quad.rect[1] = item.rect.y;
+    quad.rect[2] = item.rect.width;
+    quad.rect[3] = item.rect.height;
     quad.color = image.color();
-    quad.fill = static_cast<int>(image.fillMethod());
+    quad.fill = static_cast<QuadBatch::Fill>(image.fillMethod());
     quad.amount = image.fillAmount();
     if (const std::shared_ptr<Sprite>& sprite = image.sprite(); sprite && sprite->texture) {
         quad.texture = upload(sprite->texture);
@@ -643,27 +619,15 @@ GLuint OpenGLRenderer::upload(const std::shared_ptr<const Texture>& texture) {
     return gpu.id;
 }
 
-void OpenGLRenderer::drawQuad(const Quad& quad) {
-    quadProgram_.use();
-    quadProgram_.set("uMatrix", quad.matrix);
-    quadProgram_.set("uUvRect", quad.uv[0], quad.uv[1], quad.uv[2], quad.uv[3]);
-    quadProgram_.set("uColor", quad.color);
-    quadProgram_.set("uCoverage", quad.coverage ? 1 : 0);
-    quadProgram_.set("uFill", quad.fill);
-    quadProgram_.set("uAmount", quad.amount);
-    quadProgram_.set("uTexture", 0);
-    glBindTexture(GL_TEXTURE_2D, quad.texture);
-    glBindVertexArray(quadVao_);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    ++drawCalls_;
-    glBindVertexArray(0);
+void OpenGLRenderer::drawQuad(const QuadBatch::Quad& quad) {
+    drawCalls_ += quads_.add(quad);
 }
 
 void OpenGLRenderer::drawGlyphs(std::string_view text, const TextLayout& layout, const Mat4& toClip,
                                 Color color) {
-    Quad quad;
-    quad.texture = fontTexture_;
-    quad.coverage = true;
+    QuadBatch::Quad quad;
+    quad.matrix = toClip;
+    quad.glyph = true;
     quad.color = color;
     float w = static_cast<float>(font_.width()), h = static_cast<float>(font_.height());
     float baseline = layout.y - layout.scale * static_cast<float>(font_.ascent());
@@ -673,10 +637,10 @@ void OpenGLRenderer::drawGlyphs(std::string_view text, const TextLayout& layout,
         float pen = layout.x - width * share;
         for (char c : line) {
             const FontAtlas::Glyph& g = font_.glyph(c);
-            quad.matrix = toClip * Mat4::rect(pen + layout.scale * static_cast<float>(g.left),
-                                              baseline + layout.scale * (g.top - g.height),
-                                              layout.scale * static_cast<float>(g.width),
-                                              layout.scale * static_cast<float>(g.height));
+            quad.rect[0] = pen + layout.scale * static_cast<float>(g.left);
+            quad.rect[1] = baseline + layout.scale * static_cast<float>(g.top - g.height);
+            quad.rect[2] = layout.scale * static_cast<float>(g.width);
+            quad.rect[3] = layout.scale * static_cast<float>(g.height);
             quad.uv[0] = static_cast<float>(g.x) / w;
             quad.uv[1] = static_cast<float>(g.y) / h;
             quad.uv[2] = static_cast<float>(g.x + g.width) / w;

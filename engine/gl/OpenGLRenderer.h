@@ -1,18 +1,24 @@
 // OpenGLRenderer: draws the world at the end of every frame into the current
-// OpenGL 3.3 context: the main camera's view of the mesh renderers, sprite
-// renderers (with their outlines), skinned meshes with their blend shapes
-// weighed in (bones are not applied), particles and text meshes, then the UI draw list on top.
+// OpenGL 3.3 context: the main camera's view of the mesh renderers (every
+// material slot), sprite renderers, outlines, skinned meshes with their blend
+// shapes weighed in (bones are not applied), particles and text meshes, then the
+// UI draw list on top.
 //
 // Design note. Everything drawn is read from the scene's drawing data as it stands
 // in onEndFrame; nothing is kept between frames but the uploads. Meshes and
 // textures are uploaded on first sight and kept while the asset lives (a texture
 // again when its revision moves on). Lighting is one fixed directional light with
 // flat facet normals taken from screen-space derivatives, so meshes need no
-// normals. Mesh renderers that share an upload and lighting, with materials that
-// differ at most in opaque colour and no rim, are drawn in one instanced call,
-// before the rest. Skinned meshes are re-uploaded every frame; their slots go when their
-// renderer is no longer drawn. The window or screenshot code owns the context; it must be current
-// for the renderer's whole life.
+// normals. Mesh renderers that share an upload and lighting, with first materials
+// that differ at most in opaque colour and no rim, are drawn in one instanced
+// call, before the rest. Every square (sprite, particle, glyph, UI image) goes
+// through one QuadBatch, one call for each run sharing a texture: all of a
+// frame's text meshes draw together, and so does a UI of plain images and texts.
+// Skinned meshes are re-uploaded every frame; their slots go when their renderer
+// is no longer drawn. Drawing leaves the world as it is (it lays the UI out again,
+// as every frame's drawing does), so it may also run while a scene loads (see
+// Window::keepAliveWhileLoading). The window or screenshot code owns the context;
+// it must be current for the renderer's whole life.
 #pragma once
 
 #include <functional>
@@ -26,6 +32,7 @@
 #include "engine/gl/GlApi.h"
 #include "engine/gl/GlProgram.h"
 #include "engine/gl/Mat4.h"
+#include "engine/gl/QuadBatch.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/System.h"
 #include "engine/ui/Text.h"
@@ -56,7 +63,7 @@ class OpenGLRenderer final : public System {
     // The drawn frame's pixels, RGBA rows bottom-up, the screen's size.
     std::vector<uint8_t> readPixels(World& world) const;
     // Draw calls the last drawn frame made: one per batch of alike meshes, mesh
-    // drawn on its own, rim, sprite, particle, glyph and UI quad.
+    // drawn on its own and rim, and one per run of quads sharing a texture.
     int drawCallsLastFrame() const { return drawCallsLastFrame_; }
 
   private:
@@ -74,16 +81,6 @@ class OpenGLRenderer final : public System {
         GLuint id = 0;
         int revision = -1;
     };
-    // One quad of the quad program: where it goes, what it samples, how it is filled.
-    struct Quad {
-        Mat4 matrix;                 // unit square to clip space
-        GLuint texture = 0;          // sampled texture
-        float uv[4] = {0, 0, 1, 1};  // uv of the square's corners (min, max)
-        Color color;                 // tint
-        bool coverage = false;       // the texture is font coverage (alpha only)
-        int fill = 0;                // 0 whole, 1 horizontal, 2 radial
-        float amount = 1.0f;         // fill amount
-    };
     // Meshes drawn in one instanced call: the same upload and lighting.
     struct BatchKey {
         const GpuMesh* gpu;
@@ -92,11 +89,13 @@ class OpenGLRenderer final : public System {
             return gpu != o.gpu ? std::less<const GpuMesh*>{}(gpu, o.gpu) : lit < o.lit;
         }
     };
-    // A renderer that cannot join a batch, drawn on its own after the batches.
+    // A renderer's material slot that cannot join a batch, drawn on its own after
+    // the batches.
     struct Single {
         const Renderer* renderer;
         const GpuMesh* gpu;
-        const Outline* outline;
+        const Outline* outline;  // drawn with slot 0 only
+        std::size_t slot;
     };
     // Glyph placement: anchor (left, centre or right of the lines; top of the first line).
     struct TextLayout {
@@ -110,8 +109,8 @@ class OpenGLRenderer final : public System {
     void drawScene(World& world);
     Mat4 viewProjection(World& world) const;
     void drawMeshes(const Mat4& viewProj, Vec3 cameraPosition);
-    void drawRenderer(const Renderer& renderer, const GpuMesh* gpu, const Outline* outline,
-                      Vec3 cameraPosition);
+    void addLaterSlots(const Renderer& renderer, const GpuMesh* gpu);
+    void drawRenderer(const Single& single, Vec3 cameraPosition);
     bool batch(const Renderer& renderer, const GpuMesh& gpu);
     void drawBatch(const GpuMesh& gpu, bool lit, const std::vector<float>& instances);
     void drawMesh(const GpuMesh& gpu, const MaterialValues& values, const Mat4& model);
@@ -131,18 +130,17 @@ class OpenGLRenderer final : public System {
     static void fill(GpuMesh& gpu, const Mesh& mesh, const std::vector<float>& weights);
     static void release(const GpuMesh& gpu);
     GLuint upload(const std::shared_ptr<const Texture>& texture);
-    void drawQuad(const Quad& quad);
+    void drawQuad(const QuadBatch::Quad& quad);
     void drawGlyphs(std::string_view text, const TextLayout& layout, const Mat4& toClip,
                     Color color);
 
     World* world_;
     bool ready_ = false;
     GlProgram meshProgram_;
-    GlProgram quadProgram_;
+    QuadBatch quads_;
     FontAtlas font_;
     GLuint fontTexture_ = 0;
     GLuint whiteTexture_ = 0;
-    GLuint quadVao_ = 0, quadVbo_ = 0;
     GLuint instanceVbo_ = 0;  // this batch's model matrices and colours
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<uint64_t, SkinnedSlot> skinned_;  // by the renderer's handle

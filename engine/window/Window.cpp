@@ -56,6 +56,7 @@ bool Window::pumpEvents(World& world) {
 
 void Window::swap() {
     SDL_GL_SwapWindow(window_);
+    lastShown_ = std::chrono::steady_clock::now();
 }
 
 void Window::resizeScreen(World& world) const {
@@ -70,6 +71,18 @@ void Window::resizeScreen(World& world) const {
 void Window::toggleFullscreen() {
     bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void Window::keepAliveWhileLoading(World& world, std::function<void()> draw,
+                                   std::chrono::steady_clock::duration interval) {
+    world.scenes().setLoadingStep([this, draw = std::move(draw), interval] {
+        if (std::chrono::steady_clock::now() - lastShown_ < interval) {
+            return;
+        }
+        SDL_PumpEvents();
+        draw();
+        swap();
+    });
 }
 
 void Window::handle(World& world, const SDL_Event& event) {

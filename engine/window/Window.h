@@ -6,10 +6,19 @@
 // own finger (SDL's touch id + 1); the touch-emulated mouse events are skipped so
 // a tap is not fed twice. Escape toggles an application pause, and losing focus
 // pauses the application until it comes back; resizing resizes the Screen.
+//
+// While a scene file is built the frame loop stands still. keepAliveWhileLoading
+// hooks the world's loading step: at most once a frame period it lets SDL take
+// in the desktop's events (so the desktop never sees a hung window) and shows a
+// picture. The events stay in SDL's queue for the next pumpEvents, so the world
+// gets them between frames in their order, as always, and a load changes nothing
+// the game sees.
 #pragma once
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,6 +50,11 @@ class Window {
     void resizeScreen(World& world) const;
     // Switches between a window and the desktop's fullscreen (F11).
     void toggleFullscreen();
+    // While `world` builds a scene, once `interval` has passed since the last
+    // shown frame: takes in the desktop's events, runs `draw` (which must not
+    // change the world) and shows its picture. The window must outlive the world.
+    void keepAliveWhileLoading(World& world, std::function<void()> draw,
+                               std::chrono::steady_clock::duration interval);
 
   private:
     Window(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) {}
@@ -52,6 +66,7 @@ class Window {
 
     SDL_Window* window_;
     SDL_GLContext context_;
+    std::chrono::steady_clock::time_point lastShown_ = std::chrono::steady_clock::now();
     bool escapePaused_ = false;
     bool open_ = true;
 };

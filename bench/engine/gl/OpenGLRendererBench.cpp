@@ -1,6 +1,6 @@
-// Frame time of the OpenGL renderer on a 1,000-object scene in a hidden 540 x 960
-// window: the frame loop, the draw, and glFinish so the driver's work counts;
-// the "drawCalls" counter is the last frame's draw calls.
+// Frame time of the OpenGL renderer on a 1,000-object scene in a hidden window of
+// 540 x 960 and of 1080 x 1920 pixels: the frame loop, the draw, and glFinish so
+// the driver's work counts; the "drawCalls" counter is the last frame's draw calls.
 // Needs a display (run under xvfb-run for Mesa's software renderer).
 #include <benchmark/benchmark.h>
 
@@ -53,8 +53,9 @@ void buildTrack(engine::World& world) {
 
 void BM_OpenGLRendererFrame(benchmark::State& state) {
     std::string problem;
-    std::unique_ptr<engine::Window> window =
-        engine::Window::open({"bench", 540, 960, true}, problem);
+    std::unique_ptr<engine::Window> window = engine::Window::open(
+        {"bench", static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true},
+        problem);
     if (!window) {
         state.SkipWithError(("no window (run under xvfb-run): " + problem).c_str());
         return;
@@ -70,6 +71,9 @@ void BM_OpenGLRendererFrame(benchmark::State& state) {
     }
     state.counters["drawCalls"] = static_cast<double>(renderer.drawCallsLastFrame());
 }
-BENCHMARK(BM_OpenGLRendererFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenGLRendererFrame)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

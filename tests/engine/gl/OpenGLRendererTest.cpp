@@ -11,7 +11,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -48,6 +50,17 @@ void placeCamera(engine::World& world) {
     eye.addComponent<engine::Camera>().setBackgroundColor(kBackground);
 }
 
+// A rect at `position` (its bottom-left corner, canvas units) of `size` on `canvas`.
+engine::UIRect& uiRect(engine::World& world, engine::SceneObject& canvas, const char* name,
+                       Vec2 position, Vec2 size) {
+    auto& r = world.createObject(name, &canvas.transform()).addComponent<engine::UIRect>();
+    r.setAnchors({0, 0}, {0, 0});
+    r.setPivot({0, 0});
+    r.setSize(size);
+    r.setPosition(position);
+    return r;
+}
+
 // A camera 6 units in front of the origin, a red box left of centre, a white
 // "88" text mesh right of centre; a canvas with a green image half filled along
 // the bottom and a black UI text across the top.
@@ -82,12 +95,7 @@ struct SmallScene {
     }
 
     engine::UIRect& rect(engine::SceneObject& canvas, const char* name, Vec2 position, Vec2 size) {
-        auto& r = world.createObject(name, &canvas.transform()).addComponent<engine::UIRect>();
-        r.setAnchors({0, 0}, {0, 0});
-        r.setPivot({0, 0});
-        r.setSize(size);
-        r.setPosition(position);
-        return r;
+        return uiRect(world, canvas, name, position, size);
     }
 };
 
@@ -115,12 +123,55 @@ TEST(OpenGLRendererTest, DrawsMeshesTextAndUIWherePlaced) {
     EXPECT_GT(countPixels(frame, 0, 190, kSize, kSize, dark), 100) << "UI text";
     EXPECT_EQ(countPixels(frame, 0, 60, kSize, 180, dark), 0) << "nothing dark outside the text";
     EXPECT_GT(countPixels(frame, 145, 95, 200, 145, light), 50) << "text mesh";
+    // The box's batch, the text mesh's glyphs, and the UI's image and glyphs together.
+    EXPECT_EQ(renderer.drawCallsLastFrame(), 3);
     for (const engine::LogEntry& e : scene.world.log().entries()) {
         EXPECT_NE(e.level, engine::LogLevel::Error) << e.message;
     }
 }
 
 }  // namespace
+
+// A red panel (a sprite) across the middle, black text over it, and a plain green
+// cover over the band's right half: the glyphs join the panel's call, the cover
+// makes a second, and each still lands above what was added before it.
+TEST(OpenGLRendererTest, QuadRunsDrawInTheOrderAdded) {
+    test::RenderRig rig(kSize, kSize);
+    if (!rig.display.running()) {
+        GTEST_SKIP() << rig.display.problem();
+    }
+    ASSERT_TRUE(rig.window) << "window on the virtual display: " << rig.problem;
+    engine::World world;
+    world.log().setStderr(false);
+    placeCamera(world);
+    engine::SceneObject& canvas = world.createObject("Canvas");
+    canvas.addComponent<engine::Canvas>().setReferenceResolution({kSize, kSize});
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->texture = std::make_shared<engine::Texture>();
+    sprite->texture->color = {1, 0, 0};
+    uiRect(world, canvas, "Panel", {0, 60}, {kSize, 120})
+        .object()
+        .addComponent<engine::Image>()
+        .setSprite(sprite);
+    auto& label =
+        uiRect(world, canvas, "Label", {0, 60}, {kSize, 120}).object().addComponent<engine::Text>();
+    label.setText("MMM");
+    label.setFontSize(60);
+    uiRect(world, canvas, "Cover", {kSize / 2, 60}, {kSize / 2, 120})
+        .object()
+        .addComponent<engine::Image>()
+        .setColor({0, 1, 0});
+    auto& renderer = world.addSystem<engine::OpenGLRenderer>(world);
+    test::Frame frame = rig.render(world, renderer);
+
+    auto dark = [](std::array<int, 3> p) { return p[0] < 60 && p[1] < 60 && p[2] < 60; };
+    auto green = [](std::array<int, 3> p) { return p == std::array<int, 3>{0, 255, 0}; };
+    EXPECT_EQ(frame.at(10, 120), (std::array<int, 3>{255, 0, 0})) << "panel";
+    EXPECT_GT(countPixels(frame, 0, 60, kSize / 2, 180, dark), 200) << "text over the panel";
+    EXPECT_EQ(countPixels(frame, kSize / 2, 60, kSize, 180, green), kSize / 2 * 120)
+        << "the cover hides the text's right half";
+    EXPECT_EQ(renderer.drawCallsLastFrame(), 2);
+}
 
 // A unit quad whose blend shape "Squash" lowers its top edge by half its height.
 std::shared_ptr<engine::Mesh> squashableQuad() {
@@ -133,8 +184,9 @@ std::shared_ptr<engine::Mesh> squashableQuad() {
 
 // A box with a yellow rim left of centre; a quad right of centre whose "_Arc1" of
 // 0.5 keeps the clockwise half from the top (its right half); a skinned quad above
-// the centre squashed to its lower half by a full blend-shape weight.
-TEST(OpenGLRendererTest, DrawsOutlinesArcsAndSquash) {
+// the centre squashed to its lower half by a full blend-shape weight; below the
+// centre a red box whose second material, half see-through green, goes over it.
+TEST(OpenGLRendererTest, DrawsOutlinesArcsSquashAndLaterMaterialSlots) {
     test::RenderRig rig(kSize, kSize);
     if (!rig.display.running()) {
         GTEST_SKIP() << rig.display.problem();
@@ -168,6 +220,11 @@ TEST(OpenGLRendererTest, DrawsOutlinesArcsAndSquash) {
     skinned.setMesh(squashableQuad());
     skinned.setSharedMaterial(unlit({1, 0, 1}));
     skinned.setBlendShapeWeight(0, engine::SkinnedMeshRenderer::kFullWeight);
+    engine::SceneObject& tinted = world.createObject("Tinted");
+    tinted.transform().setPosition({0, -1.5f, 0});
+    auto& twoSlots = tinted.addComponent<engine::MeshRenderer>(engine::PrimitiveShape::Box);
+    twoSlots.setSharedMaterial(unlit({1, 0, 0}));
+    twoSlots.setSharedMaterial(unlit({0, 1, 0, 0.5f}), 1);
     auto& renderer = world.addSystem<engine::OpenGLRenderer>(world);
     test::Frame frame = rig.render(world, renderer);
 
@@ -189,6 +246,10 @@ TEST(OpenGLRendererTest, DrawsOutlinesArcsAndSquash) {
          }) {
         EXPECT_EQ(frame.at(c.x, c.y), c.color) << c.what;
     }
+    auto [r, g, b] = frame.at(120, 64);
+    EXPECT_NEAR(r, 128, 2) << "second slot over the first";
+    EXPECT_NEAR(g, 128, 2) << "second slot over the first";
+    EXPECT_EQ(b, 0) << "second slot over the first";
 }
 
 // 1,000 unlit boxes touching in a 40 x 25 wall, its left, middle and right
