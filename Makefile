@@ -10,7 +10,7 @@ deps:
 play: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release --target holster -j $(JOBS)
-	@./build/release/app/holster $(or $(ARGS),$(if $(DISPLAY),,--script assets/scripts/play.script))
+	@./build/release/app/holster $(or $(ARGS),$(if $(DISPLAY),,--script assets/scripts/level1.script))
 
 test: deps
 	@cmake --preset $(PRESET) >/dev/null

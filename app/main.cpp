@@ -48,7 +48,8 @@ void printUsage() {
         "  window (F11 fullscreen, Escape pauses)\n"
         "  --headless       plays without a window even where there is a display\n"
         "  --screenshot FILE renders --frames frames (default 1) off-screen, writes a PNG\n"
-        "  --script FILE    runs a session script (docs/SCRIPTING.md) and prints its queries\n"
+        "  --script FILE    runs a session script (docs/SCRIPTING.md), prints its queries\n"
+        "                   and a summary\n"
         "  --assets DIR     folder with build.json, scenes/ and templates/ (default: the "
         "project's assets)\n"
         "  --scene NAME     scene to start (default: the first of the build list)\n"
@@ -134,6 +135,18 @@ std::size_t errorCount(engine::World& world) {
     return n;
 }
 
+// Prints where a headless run ended: the scene, the time played and the progress stored.
+void printSummary(engine::World& world) {
+    std::printf("scene: %s\nframes: %lld\ngame time: %.2f s\nobjects: %zu\n",
+                world.scenes().activeSceneName().c_str(), world.time().frameCount(),
+                world.time().time(), world.objectCount());
+    engine::SettingsStore& store = world.store();
+    std::printf("level: %d\nbanked money: %g\nhighscore: %g\nerrors logged: %zu\n",
+                store.getInt("Level", 1),
+                static_cast<double>(store.getFloat("TotalCurrency", 0.0f)),
+                static_cast<double>(store.getFloat("HighscoreZPos", 0.0f)), errorCount(world));
+}
+
 // Plays `scene` for `frames` frames and prints what happened.
 int playScene(engine::World& world, const std::string& scene, long long frames) {
     world.log().setCapture(true);
@@ -143,12 +156,7 @@ int playScene(engine::World& world, const std::string& scene, long long frames) 
     for (long long i = 0; i < frames; ++i) {
         world.runFrame();
     }
-    std::printf("scene: %s\nframes: %lld\ngame time: %.2f s\nobjects: %zu\n",
-                world.scenes().activeSceneName().c_str(), world.time().frameCount(),
-                world.time().time(), world.objectCount());
-    engine::SettingsStore& store = world.store();
-    std::printf("level: %d\nbanked money: %g\nerrors logged: %zu\n", store.getInt("Level", 1),
-                static_cast<double>(store.getFloat("TotalCurrency", 0.0f)), errorCount(world));
+    printSummary(world);
     return 0;
 }
 
@@ -255,7 +263,10 @@ int main(int argc, char** argv) {
     }
     if (scripted) {
         engine::ScriptSession session(game.world(), std::cout, scene);
-        return session.runFile(options.script) ? 1 : 0;
+        bool failed = session.runFile(options.script).has_value();
+        std::cout.flush();
+        printSummary(game.world());
+        return failed ? 1 : 0;
     }
     if (window && !options.screenshot.empty()) {
         return screenshot(game.world(), scene, options.frames.value_or(1), *window,
