@@ -47,7 +47,8 @@ void printUsage() {
         "  with a display and none of --headless, --script, --frames: opens a 540 x 960\n"
         "  window (F11 fullscreen, Escape pauses)\n"
         "  --headless       plays without a window even where there is a display\n"
-        "  --screenshot FILE renders --frames frames (default 1) off-screen, writes a PNG\n"
+        "  --screenshot FILE renders --frames frames (default 1) off-screen, writes a PNG;\n"
+        "                   with --script, the frame where the script ends\n"
         "  --script FILE    runs a session script (docs/SCRIPTING.md), prints its queries\n"
         "                   and a summary\n"
         "  --assets DIR     folder with build.json, scenes/ and templates/ (default: the "
@@ -119,10 +120,6 @@ bool parse(int argc, char** argv, Options& options) {
                      "in the script instead\n");
         return false;
     }
-    if (!options.screenshot.empty() && !options.script.empty()) {
-        std::fprintf(stderr, "holster: --screenshot renders a scene; leave out --script\n");
-        return false;
-    }
     return true;
 }
 
@@ -181,11 +178,24 @@ std::unique_ptr<engine::Window> openWindow(const Options& options, bool& failed)
     return opened;
 }
 
+// Saves the frame `renderer` drew last to `file`.
+int savePicture(engine::World& world, engine::OpenGLRenderer& renderer, const std::string& file) {
+    engine::Screen& screen = engine::Screen::of(world);
+    std::string problem =
+        engine::PngWriter::write(file, screen.width(), screen.height(), renderer.readPixels(world));
+    if (!problem.empty()) {
+        std::fprintf(stderr, "holster: %s\n", problem.c_str());
+        return 1;
+    }
+    std::printf("screenshot: %s (%d x %d, %lld frames)\n", file.c_str(), screen.width(),
+                screen.height(), world.time().frameCount());
+    return 0;
+}
+
 // The scene drawn `frames` times into `window`'s context, then saved to `file`.
 int screenshot(engine::World& world, const std::string& scene, long long frames,
                engine::Window& window, const std::string& file) {
     window.resizeScreen(world);
-    std::string problem;
     auto& renderer = world.addSystem<engine::OpenGLRenderer>(world);
     if (!world.loadSceneNow(scene)) {
         return 1;
@@ -193,16 +203,27 @@ int screenshot(engine::World& world, const std::string& scene, long long frames,
     for (long long i = 0; i < frames; ++i) {
         world.runFrame();
     }
-    engine::Screen& screen = engine::Screen::of(world);
-    problem =
-        engine::PngWriter::write(file, screen.width(), screen.height(), renderer.readPixels(world));
-    if (!problem.empty()) {
-        std::fprintf(stderr, "holster: %s\n", problem.c_str());
-        return 1;
+    return savePicture(world, renderer, file);
+}
+
+// Runs a session script and prints the run's summary. With a window, every frame
+// is drawn and the last one is saved to `shotFile`: a picture of where the script
+// left the game.
+int runScript(engine::World& world, const std::string& scene, const std::string& script,
+              engine::Window* window, const std::string& shotFile) {
+    engine::OpenGLRenderer* renderer = nullptr;
+    if (window != nullptr) {
+        window->resizeScreen(world);
+        renderer = &world.addSystem<engine::OpenGLRenderer>(world);
     }
-    std::printf("screenshot: %s (%d x %d, %lld frames)\n", file.c_str(), screen.width(),
-                screen.height(), frames);
-    return 0;
+    engine::ScriptSession session(world, std::cout, scene);
+    bool failed = session.runFile(script).has_value();
+    std::cout.flush();
+    printSummary(world);
+    if (renderer != nullptr && savePicture(world, *renderer, shotFile) != 0) {
+        failed = true;
+    }
+    return failed ? 1 : 0;
 }
 
 // One frame at the game's target frame rate (60 a second when it sets none).
@@ -262,11 +283,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (scripted) {
-        engine::ScriptSession session(game.world(), std::cout, scene);
-        bool failed = session.runFile(options.script).has_value();
-        std::cout.flush();
-        printSummary(game.world());
-        return failed ? 1 : 0;
+        return runScript(game.world(), scene, options.script, window.get(), options.screenshot);
     }
     if (window && !options.screenshot.empty()) {
         return screenshot(game.world(), scene, options.frames.value_or(1), *window,
