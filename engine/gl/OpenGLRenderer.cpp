@@ -1,5 +1,6 @@
 #include "engine/gl/OpenGLRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/camera/Camera.h"
@@ -18,6 +19,7 @@
 #include "engine/screen/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/TextInput.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine {
@@ -466,11 +468,17 @@ void OpenGLRenderer::drawUI(World& world) {
     Screen& screen = Screen::of(world);
     Mat4 pixels =
         Mat4::pixels(static_cast<float>(screen.width()), static_cast<float>(screen.height()));
-    for (const UIDrawItem& item : UISystem::of(world).drawList()) {
+    UISystem& ui = UISystem::of(world);
+    const Text* caret = caretLabel(world, ui.focusedInput());
+    for (const UIDrawItem& item : ui.drawList()) {
         if (const Image* image = item.image.get()) {
             drawImage(*image, pixels, item);
-        } else if (const Text* text = item.text.get()) {
-            drawText(*text, pixels, item);
+        } else if (const Text* text = item.text.get(); text != nullptr && font_.lineHeight() > 0) {
+            TextLayout layout = layoutText(*text, item);
+            drawGlyphs(text->text(), layout, pixels, text->color());
+            if (text == caret) {
+                drawCaret(*text, layout, pixels);
+            }
         }
     }
     drawCalls_ += quads_.flush();
@@ -500,10 +508,8 @@ void OpenGLRenderer::drawImage(const Image& image, const Mat4& pixels, const UID
 }
 
 // Font sizes are canvas units; the canvas scale turns them into pixels.
-void OpenGLRenderer::drawText(const Text& text, const Mat4& pixels, const UIDrawItem& item) {
-    if (font_.lineHeight() == 0) {
-        return;
-    }
+OpenGLRenderer::TextLayout OpenGLRenderer::layoutText(const Text& text,
+                                                      const UIDrawItem& item) const {
     const Canvas* canvas = text.object().getComponentInParent<Canvas>();
     float scale =
         (canvas ? canvas->scale() : 1.0f) * text.fontSize() / static_cast<float>(font_.pixelSize());
@@ -525,7 +531,40 @@ void OpenGLRenderer::drawText(const Text& text, const Mat4& pixels, const UIDraw
             layout.y = r.y + block;
             break;
     }
-    drawGlyphs(text.text(), layout, pixels, text.color());
+    return layout;
+}
+
+// The focused input's text label while the caret is in its shown half, or null.
+const Text* OpenGLRenderer::caretLabel(World& world, TextInput* focused) {
+    const Text* label = focused != nullptr ? focused->textLabel().get() : nullptr;
+    if (label == nullptr) {
+        caretInput_ = Ref<TextInput>();
+        return nullptr;
+    }
+    double now = world.time().unscaledTime();
+    if (caretInput_.get() != focused || caretText_ != label->text()) {
+        caretInput_ = Ref<TextInput>(focused);
+        caretText_ = label->text();
+        caretSince_ = now;
+    }
+    return std::fmod(now - caretSince_, kCaretPeriod) < kCaretPeriod * 0.5 ? label : nullptr;
+}
+
+// A bar one line tall after the last line's last character, a twelfth of a line wide.
+void OpenGLRenderer::drawCaret(const Text& text, const TextLayout& layout, const Mat4& pixels) {
+    std::vector<std::string_view> lines = splitLines(text.text());
+    float line = layout.scale * static_cast<float>(font_.lineHeight());
+    float width = layout.scale * static_cast<float>(font_.lineWidth(lines.back()));
+    float share = static_cast<float>(static_cast<int>(layout.alignment)) * 0.5f;
+    QuadBatch::Quad quad;
+    quad.matrix = pixels;
+    quad.rect[0] = layout.x + width * (1.0f - share);
+    quad.rect[1] = layout.y - line * static_cast<float>(lines.size());
+    quad.rect[2] = std::max(1.0f, std::round(line / 12.0f));
+    quad.rect[3] = line;
+    quad.texture = whiteTexture_;
+    quad.color = text.color();
+    drawQuad(quad);
 }
 
 // ==== Primitives ====

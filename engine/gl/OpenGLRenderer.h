@@ -2,7 +2,7 @@
 // OpenGL 3.3 context: the main camera's view of the mesh renderers (every
 // material slot), sprite renderers, outlines, skinned meshes with their blend
 // shapes weighed in (bones are not applied), particles and text meshes, then the
-// UI draw list on top.
+// UI draw list on top with the focused text input's caret.
 //
 // Design note. Everything drawn is read from the scene's drawing data as it stands
 // in onEndFrame; nothing is kept between frames but the uploads. Meshes and
@@ -19,6 +19,12 @@
 // as every frame's drawing does), so it may also run while a scene loads (see
 // Window::keepAliveWhileLoading). The window or screenshot code owns the context;
 // it must be current for the renderer's whole life.
+//
+// The caret is a bar in the text label's colour after its last character (text is
+// only typed at the end). It blinks on the world's unscaled time, 0.5 s shown and
+// 0.5 s hidden from the moment the input is focused or its text changes; on the
+// fixed-step clock (screenshots, scripts) that time is a frame count, so the same
+// run always gives the same picture.
 #pragma once
 
 #include <functional>
@@ -34,6 +40,7 @@
 #include "engine/gl/Mat4.h"
 #include "engine/gl/QuadBatch.h"
 #include "engine/render/TextMesh.h"
+#include "engine/scene/Ref.h"
 #include "engine/scene/System.h"
 #include "engine/ui/Text.h"
 
@@ -46,12 +53,16 @@ class SkinnedMeshRenderer;
 struct MaterialValues;
 class Texture;
 class Image;
+class TextInput;
 class World;
 class SceneObject;
 struct UIDrawItem;
 
 class OpenGLRenderer final : public System {
   public:
+    // One blink of the caret, shown for its first half.
+    static constexpr double kCaretPeriod = 1.0;
+
     // Compiles the shaders and rasterises the font; problems are logged to `world`.
     explicit OpenGLRenderer(World& world, const std::string& fontFile = FontAtlas::kDefaultFont);
     OpenGLRenderer(const OpenGLRenderer&) = delete;
@@ -122,7 +133,9 @@ class OpenGLRenderer final : public System {
     // ==== UI ====
     void drawUI(World& world);
     void drawImage(const Image& image, const Mat4& pixels, const UIDrawItem& item);
-    void drawText(const Text& text, const Mat4& pixels, const UIDrawItem& item);
+    TextLayout layoutText(const Text& text, const UIDrawItem& item) const;
+    const Text* caretLabel(World& world, TextInput* focused);
+    void drawCaret(const Text& text, const TextLayout& layout, const Mat4& pixels);
 
     // ==== Primitives ====
     const GpuMesh* upload(const std::shared_ptr<const Mesh>& mesh);
@@ -152,6 +165,10 @@ class OpenGLRenderer final : public System {
     std::vector<Single> singles_;
     int drawCalls_ = 0;
     int drawCallsLastFrame_ = 0;
+    // The caret's blink starts over when the focused input or its text changes.
+    Ref<TextInput> caretInput_;
+    std::string caretText_;
+    double caretSince_ = 0.0;  // unscaled seconds
 };
 
 }  // namespace engine

@@ -62,6 +62,8 @@ class TextInput final : public Widget {
     void type(std::string_view typed);
     // Erases the last character (a whole UTF-8 sequence).
     void erase();
+    // The text that shows the current text (the renderer puts the caret after it).
+    const Ref<Text>& textLabel() const { return textLabel_; }
     // Sets the text that shows the current text.
     void setTextLabel(Ref<Text> label);
     // Sets the text that shows the hint while the text is empty.

@@ -61,6 +61,9 @@ class UISystem final : public System {
     const std::vector<UIDrawItem>& drawList();
     // The text input being edited (the keyboard types into it), or null.
     TextInput* focusedInput() const;
+    // Ends the focused input's edit (it raises onEndEdit), as a press elsewhere does;
+    // the keyboard's Enter. Nothing happens when no input is focused.
+    void endEdit() { focus(nullptr); }
 
     // Lays out and dispatches the frame's pointer events.
     void onInput(World& world) override;

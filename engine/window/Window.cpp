@@ -1,10 +1,54 @@
 #include "engine/window/Window.h"
 
+#include <exception>
+
 #include "engine/input/Pointer.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/screen/Screen.h"
+#include "engine/ui/TextInput.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
+
+namespace {
+// The input the keyboard types into; a world without UI has none (and gets no UI).
+TextInput* focusedInput(World& world) {
+    UISystem* ui = world.system<UISystem>();
+    return ui != nullptr ? ui->focusedInput() : nullptr;
+}
+
+// SDL's text input runs exactly while an input is focused.
+void followFocus(World& world) {
+    bool wanted = focusedInput(world) != nullptr;
+    if (wanted == (SDL_IsTextInputActive() == SDL_TRUE)) {
+        return;
+    }
+    if (wanted) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
+// Runs `edit` on the focused input; a handler of its events that throws is logged.
+template <class Edit>
+void editFocused(World& world, const char* what, Edit edit) {
+    TextInput* input = focusedInput(world);
+    if (input == nullptr) {
+        return;
+    }
+    std::string name = input->object().name();
+    try {
+        edit(*input);
+    } catch (const std::exception& e) {
+        world.log().error(std::string("TextInput.") + what + " threw: " + e.what(), name);
+    } catch (...) {
+        world.log().error(std::string("TextInput.") + what + " threw a non-standard exception",
+                          name);
+    }
+}
+}  // namespace
 
 std::unique_ptr<Window> Window::open(const Options& options, std::string& problem) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -47,10 +91,12 @@ Window::~Window() {
 }
 
 bool Window::pumpEvents(World& world) {
+    followFocus(world);
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         handle(world, event);
     }
+    followFocus(world);
     return open_;
 }
 
@@ -96,6 +142,9 @@ void Window::handle(World& world, const SDL_Event& event) {
         case SDL_KEYDOWN:
             handleKey(world, event.key);
             break;
+        case SDL_TEXTINPUT:
+            handleText(world, event.text.text);
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION:
@@ -128,7 +177,7 @@ void Window::handleWindowEvent(World& world, const SDL_WindowEvent& event) {
 }
 
 void Window::handleKey(World& world, const SDL_KeyboardEvent& event) {
-    if (event.repeat != 0) {
+    if (handleEditKey(world, event) || event.repeat != 0) {
         return;
     }
     if (event.keysym.sym == SDLK_ESCAPE) {
@@ -137,6 +186,31 @@ void Window::handleKey(World& world, const SDL_KeyboardEvent& event) {
     } else if (event.keysym.sym == SDLK_F11) {
         toggleFullscreen();
     }
+}
+
+// The editing keys while an input is focused; false for every other key.
+bool Window::handleEditKey(World& world, const SDL_KeyboardEvent& event) {
+    if (focusedInput(world) == nullptr) {
+        return false;
+    }
+    switch (event.keysym.sym) {
+        case SDLK_BACKSPACE:
+            editFocused(world, "erase", [](TextInput& input) { input.erase(); });
+            return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_ESCAPE:
+            if (event.repeat == 0) {
+                editFocused(world, "endEdit", [&](TextInput&) { UISystem::of(world).endEdit(); });
+            }
+            return true;
+        default:
+            return false;
+    }
+}
+
+void Window::handleText(World& world, const char* typed) {
+    editFocused(world, "type", [typed](TextInput& input) { input.type(typed); });
 }
 
 // Window coordinates run top-down in window points; the pointer wants pixels bottom-up.

@@ -7,6 +7,16 @@
 // a tap is not fed twice. Escape toggles an application pause, and losing focus
 // pauses the application until it comes back; resizing resizes the Screen.
 //
+// The keyboard types into the UI's focused text input (UISystem::focusedInput).
+// SDL's text input runs only while an input is focused, so the desktop's input
+// method (and a platform's on-screen keyboard) shows only then; pumpEvents starts
+// or stops it before and after taking the events in. Typed text goes to the
+// input's type() unchanged: its own filter is the one place characters are
+// refused. Backspace erases (and repeats while held); Enter, and Escape while an
+// input is focused, end the edit as a press elsewhere does. Escape with no input
+// focused keeps its meaning, the application pause. A handler of the input's
+// events that throws is logged and the pump goes on.
+//
 // While a scene file is built the frame loop stands still. keepAliveWhileLoading
 // hooks the world's loading step: at most once a frame period it lets SDL take
 // in the desktop's events (so the desktop never sees a hung window) and shows a
@@ -61,6 +71,8 @@ class Window {
     void handle(World& world, const SDL_Event& event);
     void handleWindowEvent(World& world, const SDL_WindowEvent& event);
     void handleKey(World& world, const SDL_KeyboardEvent& event);
+    void handleText(World& world, const char* typed);
+    bool handleEditKey(World& world, const SDL_KeyboardEvent& event);
     void handleMouse(World& world, const SDL_Event& event);
     void handleFinger(World& world, const SDL_TouchFingerEvent& event);
 

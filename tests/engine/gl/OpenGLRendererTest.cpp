@@ -3,9 +3,11 @@
 // pixels inside a UI text's rect and light ones on a text mesh.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/camera/Camera.h"
+#include "engine/input/Pointer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -18,7 +20,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextInput.h"
 #include "engine/ui/UIRect.h"
+#include "engine/ui/UISystem.h"
 #include "tests/engine/gl/RenderRig.h"
 
 namespace {
@@ -299,4 +303,76 @@ TEST(OpenGLRendererTest, BatchesAlikeBoxesIntoFewDrawCalls) {
          }) {
         EXPECT_EQ(frame.at(c.x, 120), c.color) << c.what;
     }
+}
+
+// The rightmost column in rows [y0, y1) holding a pixel that passes `test`, or -1.
+template <class Test>
+int rightmostColumn(const test::Frame& frame, int y0, int y1, Test test) {
+    for (int x = frame.width - 1; x >= 0; --x) {
+        if (countPixels(frame, x, y0, x + 1, y1, test) > 0) {
+            return x;
+        }
+    }
+    return -1;
+}
+
+// A decimal input whose red, left-aligned label reads "11" across the middle: the
+// caret shows right of the text only while the input is focused, in the label's
+// colour, hides in the second half of its blink and shows again at once when the
+// text changes.
+TEST(OpenGLRendererTest, DrawsTheFocusedInputsCaretAfterItsText) {
+    test::RenderRig rig(kSize, kSize);
+    if (!rig.display.running()) {
+        GTEST_SKIP() << rig.display.problem();
+    }
+    ASSERT_TRUE(rig.window) << "window on the virtual display: " << rig.problem;
+    engine::World world;
+    world.log().setStderr(false);
+    placeCamera(world);
+    engine::SceneObject& canvas = world.createObject("Canvas");
+    canvas.addComponent<engine::Canvas>().setReferenceResolution({kSize, kSize});
+    engine::SceneObject& field = uiRect(world, canvas, "Field", {0, 80}, {kSize, 80}).object();
+    auto& label =
+        uiRect(world, field, "Text", {0, 0}, {kSize, 80}).object().addComponent<engine::Text>();
+    label.setAlignment(engine::TextAlignment::Left);
+    label.setFontSize(40);
+    label.setColor({1, 0, 0});
+    auto& input = field.addComponent<engine::TextInput>();
+    input.setKind(engine::TextKind::Decimal);
+    input.setTextLabel(&label);
+    input.setText("11");
+    auto& renderer = world.addSystem<engine::OpenGLRenderer>(world);
+    engine::Pointer& pointer = engine::Pointer::of(world);
+    auto red = [](std::array<int, 3> p) { return p[0] > 200 && p[1] < 60 && p[2] < 60; };
+    // Red pixels in the strip just right of `textEnd`, as tall as the field.
+    auto caretPixels = [&](const test::Frame& frame, int textEnd) {
+        return countPixels(frame, textEnd + 1, 80, std::min(textEnd + 24, kSize), 160, red);
+    };
+
+    int textEnd = rightmostColumn(rig.render(world, renderer), 80, 160, red);
+    ASSERT_GT(textEnd, 20) << "the label's text";
+    ASSERT_LT(textEnd, kSize / 2) << "the label's text";
+
+    pointer.feedDown({kSize - 10, 120});
+    rig.render(world, renderer);
+    pointer.feedUp({kSize - 10, 120});
+    ASSERT_EQ(engine::UISystem::of(world).focusedInput(), &input);
+    EXPECT_GT(caretPixels(rig.render(world, renderer), textEnd), 60) << "caret when focused";
+    EXPECT_EQ(caretPixels(rig.render(world, renderer, 30), textEnd), 0)
+        << "hidden half a second after the focus";
+
+    input.type("1");
+    test::Frame typed = rig.render(world, renderer);
+    int typedEnd = rightmostColumn(typed, 80, 160, red);
+    EXPECT_GT(typedEnd, textEnd + 20) << "the caret moved on after the typed character";
+    EXPECT_GT(countPixels(typed, typedEnd, 80, typedEnd + 1, 160, red), 40)
+        << "a bar a line tall (taller than the digits), shown again at once";
+
+    pointer.feedDown({kSize / 2, 20});
+    rig.render(world, renderer);
+    pointer.feedUp({kSize / 2, 20});
+    test::Frame ended = rig.render(world, renderer);
+    EXPECT_EQ(engine::UISystem::of(world).focusedInput(), nullptr);
+    EXPECT_EQ(countPixels(ended, typedEnd - 1, 80, typedEnd + 1, 160, red), 0)
+        << "no caret after the edit";
 }

@@ -1,13 +1,17 @@
 // The window while a scene loads: it keeps showing the open scene, and the
-// desktop's events that come in meanwhile reach the world after the load.
+// desktop's events that come in meanwhile reach the world after the load. The
+// keyboard: typing, erasing and ending the edit of the focused text input.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/assets/AssetLibrary.h"
 #include "engine/assets/AssetRegistry.h"
@@ -18,7 +22,12 @@
 #include "engine/input/Pointer.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/TextInput.h"
+#include "engine/ui/UIRect.h"
+#include "engine/ui/UISystem.h"
 #include "tests/engine/gl/RenderRig.h"
+#include "tests/support/Recorder.h"
 
 namespace {
 
@@ -113,6 +122,135 @@ TEST(WindowTest, KeepsShowingTheOpenSceneWhileASceneLoads) {
     int before = shown;
     ASSERT_NE(loader->loadTemplate(world, "templates/Box.json"), nullptr);
     EXPECT_EQ(shown, before);
+}
+
+// Puts `text` on SDL's queue as typed text.
+void pushText(const char* text) {
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    std::strncpy(typed.text.text, text, sizeof(typed.text.text) - 1);
+    SDL_PushEvent(&typed);
+}
+
+// Puts a press of `key` on SDL's queue; `repeat` as when the key is held.
+void pushKey(SDL_Keycode key, bool repeat = false) {
+    SDL_Event press{};
+    press.type = SDL_KEYDOWN;
+    press.key.state = SDL_PRESSED;
+    press.key.repeat = repeat ? 1 : 0;
+    press.key.keysym.sym = key;
+    SDL_PushEvent(&press);
+}
+
+// A decimal input across the bottom of a canvas, its label, and a recorder of the
+// application's pauses, in a world sized to the rig's window.
+struct TypingScene {
+    test::Journal pauses;  // before the world: its teardown still writes here
+    std::vector<std::string> ended;
+    engine::World world;
+    engine::TextInput* input = nullptr;
+    engine::Text* label = nullptr;
+
+    explicit TypingScene(engine::Window& window) {
+        world.log().setStderr(false);
+        window.resizeScreen(world);
+        engine::SceneObject& canvas = world.createObject("Canvas");
+        canvas.addComponent<engine::Canvas>().setReferenceResolution({kSize, kSize});
+        engine::SceneObject& field = world.createObject("Field", &canvas.transform());
+        auto& rect = field.addComponent<engine::UIRect>();
+        rect.setAnchors({0, 0}, {1, 0});
+        rect.setPivot({0, 0});
+        rect.setSize({0, kSize / 2});
+        label = &world.createObject("Text", &field.transform()).addComponent<engine::Text>();
+        input = &field.addComponent<engine::TextInput>();
+        input->setKind(engine::TextKind::Decimal);
+        input->setTextLabel(label);
+        input->onEndEdit().addOwned(&ended, [this](const std::string& t) { ended.push_back(t); });
+        world.createObject("Pauses").addComponent<test::Recorder>(&pauses, "app");
+        world.runFrame();
+    }
+
+    // Taps the field (in the lower half of the screen) and lets the window see the focus.
+    void focusField(engine::Window& window) {
+        engine::Pointer::of(world).feedDown({kSize / 2.0f, kSize / 4.0f});
+        engine::Pointer::of(world).feedUp({kSize / 2.0f, kSize / 4.0f});
+        world.runFrame();
+        window.pumpEvents(world);
+    }
+
+    // The application pauses and resumes the recorder saw.
+    std::vector<std::string> pausesSeen() const {
+        std::vector<std::string> out;
+        for (const std::string& note : pauses) {
+            if (note == "app.pause" || note == "app.resume") {
+                out.push_back(note);
+            }
+        }
+        return out;
+    }
+};
+
+TEST(WindowTest, TheKeyboardTypesIntoTheFocusedInputAndEndsItsEdit) {
+    test::RenderRig rig(kSize, kSize);
+    if (!rig.display.running()) {
+        GTEST_SKIP() << rig.display.problem();
+    }
+    ASSERT_TRUE(rig.window) << "window on the virtual display: " << rig.problem;
+    TypingScene scene(*rig.window);
+    engine::Window& window = *rig.window;
+    window.pumpEvents(scene.world);
+    EXPECT_FALSE(SDL_IsTextInputActive()) << "no text input while nothing is focused";
+    pushText("7");
+    window.pumpEvents(scene.world);
+    EXPECT_EQ(scene.input->text(), "") << "typing with nothing focused";
+
+    scene.focusField(window);
+    ASSERT_EQ(engine::UISystem::of(scene.world).focusedInput(), scene.input);
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    pushText("4x2.5");  // the input's own filter drops the "x"
+    pushKey(SDLK_BACKSPACE);
+    pushKey(SDLK_BACKSPACE, true);
+    pushText("7");
+    window.pumpEvents(scene.world);
+    EXPECT_EQ(scene.input->text(), "427");
+    EXPECT_EQ(scene.label->text(), "427");
+    EXPECT_TRUE(scene.ended.empty());
+
+    pushKey(SDLK_RETURN);
+    window.pumpEvents(scene.world);
+    EXPECT_EQ(scene.ended, std::vector<std::string>{"427"});
+    EXPECT_EQ(engine::UISystem::of(scene.world).focusedInput(), nullptr);
+    EXPECT_FALSE(SDL_IsTextInputActive()) << "stopped once the edit ended";
+
+    // Escape ends an edit without pausing; with nothing focused it pauses.
+    scene.focusField(window);
+    pushKey(SDLK_ESCAPE);
+    window.pumpEvents(scene.world);
+    EXPECT_EQ(scene.ended, (std::vector<std::string>{"427", "427"}));
+    EXPECT_TRUE(scene.pausesSeen().empty()) << "Escape during an edit";
+    pushKey(SDLK_ESCAPE);
+    window.pumpEvents(scene.world);
+    EXPECT_EQ(scene.pausesSeen(), std::vector<std::string>{"app.pause"});
+}
+
+// A handler of the input's events that throws is logged with the input's name;
+// the pump survives and takes in the events after it.
+TEST(WindowTest, AThrowingInputHandlerIsLoggedAndThePumpGoesOn) {
+    test::RenderRig rig(kSize, kSize);
+    if (!rig.display.running()) {
+        GTEST_SKIP() << rig.display.problem();
+    }
+    ASSERT_TRUE(rig.window) << "window on the virtual display: " << rig.problem;
+    TypingScene scene(*rig.window);
+    scene.world.log().setCapture(true);
+    scene.input->onChanged().addOwned(
+        &scene, [](const std::string&) { throw std::runtime_error("bad digit"); });
+    scene.focusField(*rig.window);
+    pushText("1");
+    pushKey(SDLK_RETURN);
+    rig.window->pumpEvents(scene.world);
+    EXPECT_TRUE(scene.world.log().contains("TextInput.type threw: bad digit"));
+    EXPECT_EQ(scene.ended, std::vector<std::string>{"1"}) << "the Enter after it";
 }
 
 }  // namespace
