@@ -65,53 +65,59 @@ engine::UIRect& uiRect(engine::World& world, engine::SceneObject& canvas, const 
     return r;
 }
 
-// A camera 6 units in front of the origin, a red box left of centre, a white
-// "88" text mesh right of centre; a canvas with a green image half filled along
-// the bottom and a black UI text across the top.
-struct SmallScene {
+// Every test draws on its own virtual display into a kSize x kSize window, with the
+// camera of placeCamera. Without a virtual display the test is skipped, saying why.
+class OpenGLRendererTest : public ::testing::Test {
+  protected:
+    test::RenderRig rig{kSize, kSize};
     engine::World world;
 
-    SmallScene() {
+    void SetUp() override {
+        if (!rig.display.running()) {
+            GTEST_SKIP() << rig.display.problem();
+        }
+        ASSERT_TRUE(rig.window) << "window on the virtual display: " << rig.problem;
         world.log().setStderr(false);
         world.log().setCapture(true);
         placeCamera(world);
-
-        engine::SceneObject& box = world.createObject("Box");
-        box.transform().setPosition({-1.2f, 0, 0});
-        auto red = std::make_shared<engine::Material>();
-        red->color = {1, 0, 0};
-        box.addComponent<engine::MeshRenderer>(engine::PrimitiveShape::Box).setSharedMaterial(red);
-
-        engine::SceneObject& label = world.createObject("Label");
-        label.transform().setPosition({1.5f, 0, 0});
-        label.addComponent<engine::TextMesh>().setText("88");
-
-        engine::SceneObject& canvas = world.createObject("Canvas");
-        canvas.addComponent<engine::Canvas>().setReferenceResolution({kSize, kSize});
-        auto& bar = rect(canvas, "Bar", {0, 0}, {kSize, 40}).object().addComponent<engine::Image>();
-        bar.setColor({0, 1, 0});
-        bar.setFillMethod(engine::FillMethod::Horizontal);
-        bar.setFillAmount(0.5f);
-        auto& title =
-            rect(canvas, "Title", {0, 190}, {kSize, 50}).object().addComponent<engine::Text>();
-        title.setText("Hi +5%?");
-        title.setFontSize(40);
     }
 
-    engine::UIRect& rect(engine::SceneObject& canvas, const char* name, Vec2 position, Vec2 size) {
-        return uiRect(world, canvas, name, position, size);
+    // A canvas whose units are the window's pixels.
+    engine::SceneObject& pixelCanvas() {
+        engine::SceneObject& canvas = world.createObject("Canvas");
+        canvas.addComponent<engine::Canvas>().setReferenceResolution({kSize, kSize});
+        return canvas;
     }
 };
 
-TEST(OpenGLRendererTest, DrawsMeshesTextAndUIWherePlaced) {
-    test::RenderRig rig(kSize, kSize);
-    if (!rig.display.running()) {
-        GTEST_SKIP() << rig.display.problem();
-    }
-    ASSERT_TRUE(rig.window) << "window on the virtual display: " << rig.problem;
-    SmallScene scene;
-    engine::OpenGLRenderer& renderer = scene.world.addSystem<engine::OpenGLRenderer>(scene.world);
-    test::Frame frame = rig.render(scene.world, renderer);
+// A red box left of centre, a white "88" text mesh right of centre; a canvas with
+// a green image half filled along the bottom and a black UI text across the top.
+void buildSmallScene(engine::World& world, engine::SceneObject& canvas) {
+    engine::SceneObject& box = world.createObject("Box");
+    box.transform().setPosition({-1.2f, 0, 0});
+    auto red = std::make_shared<engine::Material>();
+    red->color = {1, 0, 0};
+    box.addComponent<engine::MeshRenderer>(engine::PrimitiveShape::Box).setSharedMaterial(red);
+
+    engine::SceneObject& label = world.createObject("Label");
+    label.transform().setPosition({1.5f, 0, 0});
+    label.addComponent<engine::TextMesh>().setText("88");
+
+    auto& bar =
+        uiRect(world, canvas, "Bar", {0, 0}, {kSize, 40}).object().addComponent<engine::Image>();
+    bar.setColor({0, 1, 0});
+    bar.setFillMethod(engine::FillMethod::Horizontal);
+    bar.setFillAmount(0.5f);
+    auto& title =
+        uiRect(world, canvas, "Title", {0, 190}, {kSize, 50}).object().addComponent<engine::Text>();
+    title.setText("Hi +5%?");
+    title.setFontSize(40);
+}
+
+TEST_F(OpenGLRendererTest, DrawsMeshesTextAndUIWherePlaced) {
+    buildSmallScene(world, pixelCanvas());
+    engine::OpenGLRenderer& renderer = world.addSystem<engine::OpenGLRenderer>(world);
+    test::Frame frame = rig.render(world, renderer);
     ASSERT_EQ(frame.width, kSize);
 
     auto [r, g, b] = frame.at(75, 120);  // the box's face
@@ -129,7 +135,7 @@ TEST(OpenGLRendererTest, DrawsMeshesTextAndUIWherePlaced) {
     EXPECT_GT(countPixels(frame, 145, 95, 200, 145, light), 50) << "text mesh";
     // The box's batch, the text mesh's glyphs, and the UI's image and glyphs together.
     EXPECT_EQ(renderer.drawCallsLastFrame(), 3);
-    for (const engine::LogEntry& e : scene.world.log().entries()) {
+    for (const engine::LogEntry& e : world.log().entries()) {
         EXPECT_NE(e.level, engine::LogLevel::Error) << e.message;
     }
 }
@@ -139,17 +145,8 @@ TEST(OpenGLRendererTest, DrawsMeshesTextAndUIWherePlaced) {
 // A red panel (a sprite) across the middle, black text over it, and a plain green
 // cover over the band's right half: the glyphs join the panel's call, the cover
 // makes a second, and each still lands above what was added before it.
-TEST(OpenGLRendererTest, QuadRunsDrawInTheOrderAdded) {
-    test::RenderRig rig(kSize, kSize);
-    if (!rig.display.running()) {
-        GTEST_SKIP() << rig.display.problem();
-    }
-    ASSERT_TRUE(rig.window) << "window on the virtual display: " << rig.problem;
-    engine::World world;
-    world.log().setStderr(false);
-    placeCamera(world);
-    engine::SceneObject& canvas = world.createObject("Canvas");
-    canvas.addComponent<engine::Canvas>().setReferenceResolution({kSize, kSize});
+TEST_F(OpenGLRendererTest, QuadRunsDrawInTheOrderAdded) {
+    engine::SceneObject& canvas = pixelCanvas();
     auto sprite = std::make_shared<engine::Sprite>();
     sprite->texture = std::make_shared<engine::Texture>();
     sprite->texture->color = {1, 0, 0};
@@ -190,15 +187,7 @@ std::shared_ptr<engine::Mesh> squashableQuad() {
 // 0.5 keeps the clockwise half from the top (its right half); a skinned quad above
 // the centre squashed to its lower half by a full blend-shape weight; below the
 // centre a red box whose second material, half see-through green, goes over it.
-TEST(OpenGLRendererTest, DrawsOutlinesArcsSquashAndLaterMaterialSlots) {
-    test::RenderRig rig(kSize, kSize);
-    if (!rig.display.running()) {
-        GTEST_SKIP() << rig.display.problem();
-    }
-    ASSERT_TRUE(rig.window) << "window on the virtual display: " << rig.problem;
-    engine::World world;
-    world.log().setStderr(false);
-    placeCamera(world);
+TEST_F(OpenGLRendererTest, DrawsOutlinesArcsSquashAndLaterMaterialSlots) {
     auto unlit = [](Color color) {
         auto m = std::make_shared<engine::Material>();
         m->shader = "Unlit";
@@ -259,15 +248,7 @@ TEST(OpenGLRendererTest, DrawsOutlinesArcsSquashAndLaterMaterialSlots) {
 // 1,000 unlit boxes touching in a 40 x 25 wall, its left, middle and right
 // thirds red, green and yellow: colour alone does not split a batch, so the wall
 // takes few draw calls, and each third still shows its colour.
-TEST(OpenGLRendererTest, BatchesAlikeBoxesIntoFewDrawCalls) {
-    test::RenderRig rig(kSize, kSize);
-    if (!rig.display.running()) {
-        GTEST_SKIP() << rig.display.problem();
-    }
-    ASSERT_TRUE(rig.window) << "window on the virtual display: " << rig.problem;
-    engine::World world;
-    world.log().setStderr(false);
-    placeCamera(world);
+TEST_F(OpenGLRendererTest, BatchesAlikeBoxesIntoFewDrawCalls) {
     std::shared_ptr<engine::Material> colours[3];
     const Color tints[3] = {{1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
     for (int i = 0; i < 3; ++i) {
@@ -320,17 +301,8 @@ int rightmostColumn(const test::Frame& frame, int y0, int y1, Test test) {
 // caret shows right of the text only while the input is focused, in the label's
 // colour, hides in the second half of its blink and shows again at once when the
 // text changes.
-TEST(OpenGLRendererTest, DrawsTheFocusedInputsCaretAfterItsText) {
-    test::RenderRig rig(kSize, kSize);
-    if (!rig.display.running()) {
-        GTEST_SKIP() << rig.display.problem();
-    }
-    ASSERT_TRUE(rig.window) << "window on the virtual display: " << rig.problem;
-    engine::World world;
-    world.log().setStderr(false);
-    placeCamera(world);
-    engine::SceneObject& canvas = world.createObject("Canvas");
-    canvas.addComponent<engine::Canvas>().setReferenceResolution({kSize, kSize});
+TEST_F(OpenGLRendererTest, DrawsTheFocusedInputsCaretAfterItsText) {
+    engine::SceneObject& canvas = pixelCanvas();
     engine::SceneObject& field = uiRect(world, canvas, "Field", {0, 80}, {kSize, 80}).object();
     auto& label =
         uiRect(world, field, "Text", {0, 0}, {kSize, 80}).object().addComponent<engine::Text>();
