@@ -16,17 +16,9 @@
 #include "game/core/Data.h"
 #include "game/core/RunnerGameController.h"
 #include "game/runner/ObstacleController.h"
+#include "tests/support/CountingSound.h"
 
 namespace test {
-
-// Counts its plays.
-class CountingSound final : public game::AudioEvent {
-    ENGINE_ASSET(CountingSound)
-
-  public:
-    int plays = 0;
-    void Play(engine::AudioSource&, engine::Component*) override { ++plays; }
-};
 
 struct ObstacleRig {
     engine::World world;

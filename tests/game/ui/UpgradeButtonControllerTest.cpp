@@ -16,20 +16,12 @@
 #include "game/core/AudioEvent.h"
 #include "game/core/GameController.h"
 #include "game/ui/UpgradePanel.h"
+#include "tests/support/CountingSound.h"
 
 namespace {
 
 constexpr engine::Color kEnabled{0, 1, 0};
 constexpr engine::Color kDisabled{0.5f, 0.5f, 0.5f};
-
-// Counts the plays of the purchase sound.
-class CountingSound final : public game::AudioEvent {
-    ENGINE_ASSET(CountingSound)
-
-  public:
-    int plays = 0;
-    void Play(engine::AudioSource&, engine::Component*) override { ++plays; }
-};
 
 // Opens the last computed price to the tests.
 class ButtonProbe final : public game::UpgradeButtonController {
@@ -44,7 +36,7 @@ class ButtonProbe final : public game::UpgradeButtonController {
 struct ButtonRig {
     engine::World world;
     std::shared_ptr<game::UpgradeVariable> upgrade = std::make_shared<game::UpgradeVariable>();
-    std::shared_ptr<CountingSound> sound = std::make_shared<CountingSound>();
+    std::shared_ptr<test::CountingSound> sound = std::make_shared<test::CountingSound>();
     game::GameController* controller = nullptr;
     engine::SceneObject* buttonObject = nullptr;
     ButtonProbe* button = nullptr;

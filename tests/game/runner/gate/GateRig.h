@@ -21,17 +21,9 @@
 #include "game/core/AudioEvent.h"
 #include "game/core/Data.h"
 #include "game/core/GameController.h"
+#include "tests/support/CountingSound.h"
 
 namespace test {
-
-// Counts the plays of a gate sound.
-class CountingGateSound final : public game::AudioEvent {
-    ENGINE_ASSET(CountingGateSound)
-
-  public:
-    int plays = 0;
-    void Play(engine::AudioSource&, engine::Component*) override { ++plays; }
-};
 
 // The parts of one built gate.
 template <class G>
@@ -52,8 +44,8 @@ struct BuiltGate {
 
 struct GateRig {
     engine::World world;
-    std::shared_ptr<CountingGateSound> positiveSound = std::make_shared<CountingGateSound>();
-    std::shared_ptr<CountingGateSound> negativeSound = std::make_shared<CountingGateSound>();
+    std::shared_ptr<CountingSound> positiveSound = std::make_shared<CountingSound>();
+    std::shared_ptr<CountingSound> negativeSound = std::make_shared<CountingSound>();
     // Shared by both faces, as a material asset would be.
     std::shared_ptr<engine::Material> faceMaterial = std::make_shared<engine::Material>();
     std::shared_ptr<engine::Material> positiveGradient = std::make_shared<engine::Material>();
