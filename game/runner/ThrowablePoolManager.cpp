@@ -50,26 +50,13 @@ void ThrowablePoolManager::onCreate() {
             manager->DiscardThrowable(throwable);
         }
     };
-    // The start capacity is made here rather than by the pool: a new projectile
-    // must name its pool, which exists only once the pool is built.
+    // The start capacity is storage only: projectiles are made by the throws that
+    // need them, each with its vibration, never in a burst at level start.
     engine::PoolSettings settings;
-    settings.startCapacity = 0;
+    settings.reserve = startCapacity;
     settings.maxKept = maxCapacity;
     settings.parent = &object();
     ThrowablePool = std::make_shared<ThrowableObjectPool>(*templ, settings, std::move(hooks));
-
-    if (startCapacity > maxCapacity) {
-        world().log().error("ThrowablePoolManager: startCapacity " + std::to_string(startCapacity) +
-                                " is over maxCapacity " + std::to_string(maxCapacity) +
-                                "; only maxCapacity projectiles are made (raise maxCapacity)",
-                            object().name());
-    }
-    const int start = std::min(startCapacity, maxCapacity);
-    for (int i = 0; i < start; ++i) {
-        if (Throwable* made = CreateThrowable()) {
-            ThrowablePool->giveBack(*made);
-        }
-    }
 }
 
 void ThrowablePoolManager::onEnable() {

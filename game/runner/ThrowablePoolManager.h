@@ -4,8 +4,9 @@
 //
 // Design note. The pool is made on creation and owned here (a shared_ptr; the
 // projectiles and the shooter hold weak_ptrs), with the refusal of a projectile
-// already in the pool, startCapacity copies made up front and at most maxCapacity
-// inactive ones kept; a return beyond that destroys the projectile and logs it.
+// already in the pool, room for startCapacity projectiles (none is made before a
+// throw needs it) and at most maxCapacity inactive ones kept; a return beyond that
+// destroys the projectile and logs it.
 // While enabled the manager listens to Throwable::OnMovementCompleted and takes
 // back only projectiles of its own pool, so several managers can share a level.
 // Taking and making a projectile each give a soft vibration.
@@ -32,7 +33,7 @@ class ThrowablePoolManager final : public engine::Component {
 
     // ==== Tuning fields ====
     engine::Ref<Throwable> ThrowableTemplate;  // the projectile the pool copies
-    int startCapacity = 10;                    // projectiles made up front
+    int startCapacity = 10;                    // initial storage of the pool (none made)
     int maxCapacity = 1000;                    // the most inactive projectiles kept
 
     // ==== Inspection (copied every frame) ====

@@ -299,17 +299,21 @@ TEST_F(ThrowRig, QuickThrowsMakeNewProjectilesAndLaterThrowsReuseTheNewestReturn
     EXPECT_EQ(haptics->requests().size() - before, 1u);  // taken only
 }
 
-TEST_F(ThrowRig, TheStartCapacityIsMadeUpFrontAndPooled) {
-    game::ThrowablePoolManager& manager = AddManager(3, 10);
+// The start capacity is storage: the level starts with an empty pool and no
+// vibration, and the first throw makes its projectile.
+TEST_F(ThrowRig, TheStartCapacityMakesNoProjectileBeforeAThrowNeedsOne) {
+    game::ThrowablePoolManager& manager = AddManager(10, 1000);
+    game::Shooter& shooter = AddShooter(manager);
+    const std::size_t before = haptics->requests().size();
     Frames(1);
-    ASSERT_EQ(manager.transform().childCount(), 3u);
-    for (std::size_t i = 0; i < 3; ++i) {
-        const game::Throwable& made = Projectile(manager, i);
-        EXPECT_TRUE(made.InPool);
-        EXPECT_FALSE(made.object().activeSelf());
-        EXPECT_EQ(made.throwablePool.lock(), manager.ThrowablePool);
-    }
-    EXPECT_EQ(manager.InactiveCount, 3);
+    EXPECT_EQ(manager.transform().childCount(), 0u);
+    EXPECT_EQ(manager.InactiveCount, 0);
+    EXPECT_EQ(haptics->requests().size(), before);
+
+    shooter.Shoot();
+    ASSERT_EQ(manager.transform().childCount(), 1u);
+    EXPECT_EQ(Projectile(manager, 0).throwablePool.lock(), manager.ThrowablePool);
+    EXPECT_EQ(haptics->requests().size() - before, 2u);  // made, then taken
 }
 
 TEST_F(ThrowRig, AReturnToAFullPoolDestroysTheProjectileAndLogsIt) {
