@@ -51,6 +51,12 @@ void Collider::onDisable() {
     }
 }
 
+void Collider::teleport() {
+    if (slot_.system != nullptr) {
+        slot_.system->teleportCollider(*this);
+    }
+}
+
 void Collider::changed() {
     if (slot_.system != nullptr) {
         slot_.system->refreshCollider(*this);

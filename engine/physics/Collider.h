@@ -44,6 +44,10 @@ class Collider : public Component {
     void setTrigger(bool on);  // makes the collider a trigger or a solid
     // The enabled body on this object, or null.
     PhysicsBody* attachedBody() const;
+    // Makes the move since the last physics step a jump: the box stands where its
+    // transform is now and nothing is swept along the way (a pooled object put back
+    // in play elsewhere). Contacts it had stay until the next step.
+    void teleport();
 
   protected:
     Collider() = default;

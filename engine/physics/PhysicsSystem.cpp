@@ -226,6 +226,14 @@ void PhysicsSystem::refreshCollider(Collider& collider) {
     }
 }
 
+void PhysicsSystem::teleportCollider(Collider& collider) {
+    auto slot = static_cast<uint32_t>(collider.slot_.index);
+    readPose(slot);
+    ColliderEntry& e = colliders_[slot];
+    e.sweepFrom = e.box.center;
+    updateBounds(slot);
+}
+
 bool PhysicsSystem::readPose(uint32_t slot) {
     ColliderEntry& e = colliders_[slot];
     const Transform& t = e.object->transform();

@@ -107,6 +107,7 @@ class PhysicsSystem final : public System, private ContactTracker::Sink {
     void addCollider(Collider& collider);
     void removeCollider(Collider& collider);
     void refreshCollider(Collider& collider);
+    void teleportCollider(Collider& collider);
     void addBody(PhysicsBody& body);
     void removeBody(PhysicsBody& body);
     void refreshBody(PhysicsBody& body);

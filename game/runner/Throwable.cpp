@@ -101,14 +101,10 @@ void Throwable::MoveTowards(engine::Vec3 startPos, engine::Vec3 endPos, float sp
 void Throwable::PlaceAt(engine::Vec3 position) {
     transform().setPosition(position);
     // A reused projectile comes back to life where its last flight ended, often on
-    // the target it hit. Re-seating its colliders makes the move to the start a
-    // jump: otherwise the physics step would sweep them back along the way and hit
-    // that target again, wherever the shooter is now.
+    // the target it hit. The move to the start is a jump: swept, it would hit that
+    // target again, wherever the shooter is now.
     for (engine::Collider* collider : object().getComponents<engine::Collider>()) {
-        if (collider->isActiveAndEnabled()) {
-            collider->setEnabled(false);
-            collider->setEnabled(true);
-        }
+        collider->teleport();
     }
 }
 

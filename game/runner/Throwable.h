@@ -7,7 +7,7 @@
 // pool manager takes it back (inactive, flight killed). On a contact the projectile
 // is back in the pool before the target hears of the damage, so it damages at most
 // one target. Colliders with other tags are ignored and the flight goes on. The
-// start of a flight is a jump for the physics step (the colliders are re-seated
+// start of a flight is a jump for the physics step (its colliders are teleported
 // there), so a reused projectile never sweeps back over the target it last hit.
 //
 // Handle safety of OnMovementCompleted: the pool is owned by its manager (a

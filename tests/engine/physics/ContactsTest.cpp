@@ -264,3 +264,23 @@ TEST(PhysicsContacts, ColliderChangesAtRunTimeTakeEffect) {
         EXPECT_EQ(s.phases(), (Journal{"T.enter:Box", "Box.enter:T", "T.stay:Box", "Box.stay:T"}));
     }
 }
+
+TEST(PhysicsContacts, ATeleportedColliderSkipsWhatLiesOnTheWay) {
+    // Between two steps the trigger jumps from z = 0 to z = 6, over a box at z = 3:
+    // a move is swept through the box, a teleport is not.
+    for (bool teleport : {false, true}) {
+        SCOPED_TRACE(teleport ? "teleported" : "moved");
+        PhysicsScene s;
+        SceneObject& t = s.box("T", {0, 0, 0}, kSmall, true, Carrier::Kinematic);
+        s.box("Box", {0, 0, 3});
+        s.run(1);
+        t.transform().setPosition({0, 0, 6});
+        if (teleport) {
+            t.getComponent<engine::BoxCollider>()->teleport();
+        }
+        s.run(3);
+        EXPECT_EQ(s.phases(), teleport ? Journal{}
+                                       : (Journal{"T.enter:Box", "Box.enter:T", "T.exit:Box",
+                                                  "Box.exit:T"}));
+    }
+}
