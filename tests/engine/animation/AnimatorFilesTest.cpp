@@ -11,26 +11,17 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
+#include "tests/support/FileWorld.h"
 
 using engine::AnimatorController;
 using engine::SceneObject;
 
 namespace {
 
-struct AnimationFiles : ::testing::Test {
-    engine::ComponentRegistry components;
-    engine::AssetRegistry assetTypes;
-    engine::AssetLibrary assets{
-        engine::AssetFolder(HOLSTER_SOURCE_DIR "/tests/engine/animation/files"), assetTypes};
-    engine::SceneLoader loader{assets};
-    engine::World world;
-
-    void SetUp() override {
+struct AnimationFiles : ::testing::Test, test::FileWorld {
+    AnimationFiles() : FileWorld("tests/engine/animation/files") {
         components.add<engine::Animator>();
         assetTypes.add<AnimatorController>();
-        world.setRegistry(&components);
-        world.log().setStderr(false);
-        world.log().setCapture(true);
     }
 };
 

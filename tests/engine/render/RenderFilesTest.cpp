@@ -12,6 +12,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
+#include "tests/support/FileWorld.h"
 
 using engine::Color;
 using engine::Material;
@@ -19,19 +20,9 @@ using engine::Material;
 namespace {
 
 // The render types registered, reading from this folder's files.
-struct RenderFiles : ::testing::Test {
-    engine::ComponentRegistry components;
-    engine::AssetRegistry assetTypes;
-    engine::AssetLibrary assets{
-        engine::AssetFolder(HOLSTER_SOURCE_DIR "/tests/engine/render/files"), assetTypes};
-    engine::SceneLoader loader{assets};
-    engine::World world;
-
-    void SetUp() override {
+struct RenderFiles : ::testing::Test, test::FileWorld {
+    RenderFiles() : FileWorld("tests/engine/render/files") {
         engine::addRenderTypes(components, assetTypes);
-        world.setRegistry(&components);
-        world.log().setStderr(false);
-        world.log().setCapture(true);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/spline/SplinePath.h"
+#include "tests/support/FileWorld.h"
 
 using engine::SceneObject;
 using engine::SplineFollower;
@@ -126,18 +127,11 @@ TEST_F(SplineFixture, FollowerWithoutAPathReportsOnceAndStays) {
 }
 
 TEST(SplineFiles, TemplateCopiesFollowTheirOwnCopyOfThePath) {
-    engine::ComponentRegistry components;
-    components.add<SplinePath>();
-    components.add<SplineFollower>();
-    engine::AssetRegistry assetTypes;
-    engine::AssetLibrary assets(
-        engine::AssetFolder(HOLSTER_SOURCE_DIR "/tests/engine/spline/files"), assetTypes);
-    engine::SceneLoader loader(assets);
-    engine::World world;
-    world.setRegistry(&components);
-    world.log().setStderr(false);
-    world.log().setCapture(true);
-    SceneObject* ride = loader.loadTemplate(world, "templates/Ride.json");
+    test::FileWorld files("tests/engine/spline/files");
+    files.components.add<SplinePath>();
+    files.components.add<SplineFollower>();
+    engine::World& world = files.world;
+    SceneObject* ride = files.loader.loadTemplate(world, "templates/Ride.json");
     ASSERT_NE(ride, nullptr);
     SceneObject& near = world.instantiate(*ride);
     SceneObject& far = world.instantiate(*ride, Vec3{20, 0, 0}, engine::Quat::identity());

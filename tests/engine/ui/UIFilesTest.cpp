@@ -13,20 +13,14 @@
 #include "engine/ui/TextInput.h"
 #include "engine/ui/UITypes.h"
 #include "tests/engine/ui/UIRig.h"
+#include "tests/support/FileWorld.h"
 
 TEST(UIFiles, WidgetsReadTheirFieldsFromSceneFiles) {
-    engine::ComponentRegistry components;
-    engine::addUITypes(components);
-    engine::AssetRegistry assetTypes;
-    engine::AssetLibrary assets(engine::AssetFolder(HOLSTER_SOURCE_DIR "/tests/engine/ui/fixtures"),
-                                assetTypes);
-    engine::SceneLoader loader(assets);
-    engine::World world;
-    world.setRegistry(&components);
-    world.log().setStderr(false);
-    world.log().setCapture(true);
+    test::FileWorld files("tests/engine/ui/fixtures");
+    engine::addUITypes(files.components);
+    engine::World& world = files.world;
 
-    auto roots = loader.loadFile(world, "scenes/Hud.json");
+    auto roots = files.loader.loadFile(world, "scenes/Hud.json");
     ASSERT_TRUE(roots && roots->size() == 1u);
     engine::SceneObject& hud = *roots->front();
     world.adopt(hud);
