@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/gl/GlApi.h"
-#include "engine/gl/Mat4.h"
+#include "engine/math/Mat4.h"
 #include "engine/math/Color.h"
 
 namespace engine {

@@ -37,7 +37,7 @@
 #include "engine/gl/FontAtlas.h"
 #include "engine/gl/GlApi.h"
 #include "engine/gl/GlProgram.h"
-#include "engine/gl/Mat4.h"
+#include "engine/math/Mat4.h"
 #include "engine/gl/QuadBatch.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Ref.h"

@@ -16,7 +16,7 @@
 
 #include "engine/gl/GlApi.h"
 #include "engine/gl/GlProgram.h"
-#include "engine/gl/Mat4.h"
+#include "engine/math/Mat4.h"
 #include "engine/math/Color.h"
 
 namespace engine {
