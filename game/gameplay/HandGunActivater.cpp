@@ -128,6 +128,7 @@ void HandGunActivater::GunActivater() {
         gun->setActive(true);
     }
     gunIndexBefore = gunIndex;
+    drawnGunDamage = gunIndex + 1;
     if (GameController* game = GameController::instance.get()) {
         engine::AudioSource* source = game->audioSource.get();
         if (game->PullingTheGunSound && source != nullptr) {

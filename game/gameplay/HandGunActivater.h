@@ -12,7 +12,8 @@
 // OnNextGun so the gun dropped later is the one just drawn while gunIndex already
 // points at the next. A gun index outside the models is clamped to the nearest
 // model and logged, so a belt holding a stronger gun than the hand has models for
-// still draws (the strongest model).
+// still draws (the strongest model). drawnGunDamage keeps the belt's damage of the
+// gun in the hand (unclamped), which the shooter multiplies into each throw.
 #pragma once
 
 #include "engine/animation/AnimationEvents.h"
@@ -43,6 +44,7 @@ class HandGunActivater final : public engine::Component {
     // ==== State ====
     int gunIndex = 0;                      // the gun model to show at the next draw
     int gunIndexBefore = 0;                // the gun model shown by the last draw
+    int drawnGunDamage = 1;                // the belt's damage of the gun in the hand
     float drawRateFromUpgrades = 0.0f;     // bought draw-rate upgrade part
     float drawRateFromGates = 0.0f;        // draw-rate gates passed in this level
     float drawRateFromCurrentHand = 0.0f;  // the hand's evolution part

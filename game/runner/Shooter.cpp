@@ -1,5 +1,7 @@
 #include "game/runner/Shooter.h"
 
+#include <algorithm>
+
 #include "engine/math/Vec3.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Ease.h"
@@ -34,6 +36,7 @@ void Shooter::describe(engine::FieldTable<Shooter>& f) {
     f.field("rangeLimits", &Shooter::rangeLimits);
     f.field("powerLimits", &Shooter::powerLimits);
     f.field("throwablePoolObj", &Shooter::throwablePoolObj);
+    f.field("hand", &Shooter::hand);
 }
 
 // ==== Lifecycle ====
@@ -79,7 +82,14 @@ void Shooter::Shoot() {
     PlayShootSound();
     const engine::Vec3 start = transform().position();
     const engine::Vec3 end = start + engine::Vec3::forward() * range;
-    projectile->MoveTowards(start, end, throwableSpeed, power, engine::Ease::Linear, false);
+    projectile->MoveTowards(start, end, throwableSpeed, power * DrawnGunDamage(),
+                            engine::Ease::Linear, false);
+}
+
+float Shooter::DrawnGunDamage() const {
+    const HandGunActivater* drawing = hand.get();
+    // A damaged store can hold a damage below 1; a gun never heals what it hits.
+    return drawing != nullptr ? static_cast<float>(std::max(drawing->drawnGunDamage, 1)) : 1.0f;
 }
 
 void Shooter::SetVariablesWithLimits() {

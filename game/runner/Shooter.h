@@ -4,9 +4,11 @@
 // throwablePoolObj on its first frame. Each throw clamps power, range and fire rate
 // into their limits (writing them back), plays the shoot sound and sends the
 // projectile from the shooter's world position `range` units along the world's +z
-// at throwableSpeed, carrying `power` as its damage. The shooter's own rotation is
-// ignored: every throw goes straight down the track. fireRate is clamped with the
-// others; nothing else reads it.
+// at throwableSpeed. The projectile's damage is the clamped `power` times the damage
+// of the gun the hand drew (its holster's stored damage, or a gun collected in the
+// upgrade zone), so a stronger gun takes more off what it hits; without a hand a
+// gun counts as damage 1. The shooter's own rotation is ignored: every throw goes
+// straight down the track. fireRate is clamped with the others; nothing else reads it.
 #pragma once
 
 #include <memory>
@@ -19,6 +21,8 @@
 #include "game/runner/Throwable.h"
 
 namespace game {
+
+class HandGunActivater;
 
 class Shooter final : public engine::Component {
     ENGINE_COMPONENT(Shooter)
@@ -38,14 +42,17 @@ class Shooter final : public engine::Component {
 
     // ==== Scene data ====
     engine::Ref<engine::SceneObject> throwablePoolObj;  // carries the ThrowablePoolManager
+    engine::Ref<HandGunActivater> hand;                 // the hand whose drawn gun is thrown
 
-    // Fields of scene files: the tuning fields and throwablePoolObj.
+    // Fields of scene files: the tuning fields, throwablePoolObj and hand.
     static void describe(engine::FieldTable<Shooter>& f);
 
     // One throw (the hand's OnShooted).
     void Shoot();
     // Clamps power, range and fireRate into their limits, in that order.
     void SetVariablesWithLimits();
+    // The damage of the gun in the hand, at least 1 (1 without a hand).
+    float DrawnGunDamage() const;
 
   protected:
     void onEnable() override;

@@ -182,6 +182,7 @@ TEST(HandGunActivater, BeltDamageChoosesTheNextGunAndTheDrawnGunIsKept) {
     EXPECT_TRUE(rig.gun(2).activeSelf());
     EXPECT_FALSE(rig.gun(0).activeSelf());
     EXPECT_EQ(rig.hand->gunIndexBefore, 2);  // taken before the belt moved on
+    EXPECT_EQ(rig.hand->drawnGunDamage, 3);
     EXPECT_EQ(rig.hand->gunIndex, 0);
     EXPECT_TRUE(source->isPlaying());
 }

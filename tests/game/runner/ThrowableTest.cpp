@@ -343,3 +343,25 @@ TEST_F(ThrowRig, EachManagerTakesBackOnlyItsOwnProjectiles) {
 }
 
 }  // namespace
+
+// The gun the hand drew multiplies the throw: a holster upgraded to damage 3
+// throws three times the clamped power; a damage below 1 counts as 1.
+TEST_F(ThrowRig, TheDrawnGunsDamageMultipliesTheClampedPower) {
+    game::ThrowablePoolManager& manager = AddManager(0, 10);
+    game::Shooter& shooter = AddShooter(manager);
+    shooter.hand = &world.createObject("Drawing Hand").addComponent<game::HandGunActivater>();
+    Frames(1);
+    struct Case {
+        int drawnGunDamage;
+        float power;
+        float wantDamage;
+    };
+    for (const Case c : {Case{3, 7.0f, 21.0f}, Case{2, 50.0f, 60.0f}, Case{0, 7.0f, 7.0f}}) {
+        SCOPED_TRACE(c.drawnGunDamage);
+        shooter.hand->drawnGunDamage = c.drawnGunDamage;
+        shooter.power = c.power;
+        shooter.Shoot();
+        EXPECT_FLOAT_EQ(Projectile(manager, manager.transform().childCount() - 1).Damage(),
+                        c.wantDamage);
+    }
+}
