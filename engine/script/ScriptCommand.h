@@ -21,6 +21,7 @@ enum class ScriptVerb {
     TimeScale,
     Pause,
     Resume,
+    Store,
     Query,
     Expect
 };
@@ -36,7 +37,7 @@ struct ScriptCommand {
     QueryKind query = QueryKind::Transform;  // what Query and Expect read
     std::string queryWord;                   // that kind as written ("field")
     std::vector<std::string> words;  // names in order: scene, path, component, field, key, type
-    std::vector<double> numbers;     // numbers in order: frames, seconds, x, y, finger
+    std::vector<double> numbers;     // numbers in order: frames, seconds, x, y, finger, stored value
     nlohmann::json expected;         // for Expect: the value the query must give
 };
 

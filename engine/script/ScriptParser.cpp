@@ -37,6 +37,7 @@ constexpr Form<ScriptVerb> kVerbs[] = {
     {"timescale", ScriptVerb::TimeScale, "r", "timescale S"},
     {"pause", ScriptVerb::Pause, "", "pause"},
     {"resume", ScriptVerb::Resume, "", "resume"},
+    {"store", ScriptVerb::Store, "wtw", "store KEY int|float|string VALUE"},
     {"query", ScriptVerb::Query, "", "query WHAT ..."},
     {"expect", ScriptVerb::Expect, "", "expect WHAT ... VALUE"},
 };
@@ -203,6 +204,21 @@ void readArguments(ScriptCommand& c, const std::vector<Word>& words, std::size_t
     }
 }
 
+// Checks a `store` value against its key type; numbers go to c.numbers.
+void readStoredValue(ScriptCommand& c, std::string_view usage) {
+    const std::string& type = c.words[1];
+    const std::string& value = c.words[2];
+    if (type == "string") {
+        return;
+    }
+    const double parsed = number(value, false, usage);
+    if (type == "int" && (parsed != std::floor(parsed) || std::fabs(parsed) > 2147483647.0)) {
+        throw ScriptFailure("an int key takes a whole number that fits an int, got '" + value +
+                            "'; write `" + std::string(usage) + "`");
+    }
+    c.numbers.push_back(parsed);
+}
+
 ScriptCommand parseLine(std::string_view text, int line) {
     std::vector<Word> words = splitWords(text);
     const Form<ScriptVerb>* verb = findForm(kVerbs, words[0].value);
@@ -216,6 +232,9 @@ ScriptCommand parseLine(std::string_view text, int line) {
     c.text = std::string(text);
     if (c.verb != ScriptVerb::Query && c.verb != ScriptVerb::Expect) {
         readArguments(c, words, 1, verb->args, std::string(verb->usage));
+        if (c.verb == ScriptVerb::Store) {
+            readStoredValue(c, verb->usage);
+        }
         return c;
     }
     const Form<QueryKind>* query = words.size() > 1 ? findForm(kQueries, words[1].value) : nullptr;

@@ -10,6 +10,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/script/ExpectMatch.h"
+#include "engine/store/SettingsStore.h"
 #include "engine/script/ScriptParser.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIRect.h"
@@ -109,6 +110,8 @@ void ScriptSession::execute(const ScriptCommand& c) {
         case ScriptVerb::Pause:
         case ScriptVerb::Resume:
             return world_.setApplicationPaused(c.verb == ScriptVerb::Pause);
+        case ScriptVerb::Store:
+            return storeKey(c);
         case ScriptVerb::Query:
             return printQuery(c);
         case ScriptVerb::Expect:
@@ -117,6 +120,19 @@ void ScriptSession::execute(const ScriptCommand& c) {
 }
 
 // ==== Scenes and time ========================================================
+
+void ScriptSession::storeKey(const ScriptCommand& c) {
+    SettingsStore& store = world_.store();
+    const std::string& key = c.words[0];
+    const std::string& type = c.words[1];
+    if (type == "int") {
+        store.setInt(key, static_cast<int>(c.numbers[0]));
+    } else if (type == "float") {
+        store.setFloat(key, static_cast<float>(c.numbers[0]));
+    } else {
+        store.setString(key, c.words[2]);
+    }
+}
 
 void ScriptSession::load(const std::string& scene) {
     const std::vector<std::string>& list = world_.scenes().buildList();

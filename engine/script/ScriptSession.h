@@ -39,6 +39,8 @@ class ScriptSession {
     std::optional<ScriptProblem> runScript(const Script& script);
     void execute(const ScriptCommand& c);
     void load(const std::string& scene);
+    // Writes a settings-store key (`store KEY TYPE VALUE`).
+    void storeKey(const ScriptCommand& c);
     void runFrames(long long count);
     void runSeconds(double seconds);
     void feedPointer(const ScriptCommand& c);

@@ -171,6 +171,21 @@ query transform Goal
     }
 }
 
+TEST(ScriptSession, StoreWritesKeysOfEachTypeBetweenFrames) {
+    MenuGame g;
+    auto problem = g.session.run(R"(store Level int 4
+store Money float -2.5
+store Name string "Ann Lee"
+expect key Level int 4
+expect key Money float -2.5
+expect key Name string "Ann Lee"
+)",
+                                 "store.script");
+    ASSERT_FALSE(problem) << problem->message();
+    EXPECT_EQ(g.game.world().store().getInt("Level", 0), 4);
+    EXPECT_EQ(g.game.world().time().frameCount(), 0);
+}
+
 TEST(ScriptSession, ABadLineStopsTheSessionNamingTheLine) {
     struct Case {
         const char* line;
@@ -186,6 +201,9 @@ TEST(ScriptSession, ABadLineStopsTheSessionNamingTheLine) {
         {"query speed Walker", "unknown query 'speed'", true},
         {"query key taps bool", "a key type is int, float or string, got 'bool'", true},
         {"expect active Walker maybe", "the expected value is not JSON", true},
+        {"store Level int 2.5", "an int key takes a whole number that fits an int", true},
+        {"store Level int 1e10", "an int key takes a whole number that fits an int", true},
+        {"store Money float lots", "expected a number, got 'lots'", true},
         {"query transform Nobody",
          "no object 'Nobody' (the roots are Canvas, Walker, Finger, Hidden)", false},
         {"tap Canvas/Nope", "'Canvas' has no child 'Nope' (its children are Play)", false},
