@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/camera/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UISystem.h"
@@ -16,6 +17,13 @@ bool validResolution(Vec2 r) {
 }
 float clampedMatch(float match) {
     return std::isnan(match) ? 0.0f : std::clamp(match, 0.0f, 1.0f);
+}
+bool knownMode(CanvasRenderMode mode) {
+    return mode == CanvasRenderMode::ScreenSpace || mode == CanvasRenderMode::WorldSpace;
+}
+// Where a frame's origin sits in its canvas: a fraction of the size.
+Vec2 originOf(const RectFrame& frame) {
+    return {frame.pivot.x * frame.size.x, frame.pivot.y * frame.size.y};
 }
 }  // namespace
 
@@ -41,7 +49,23 @@ void Canvas::setSortOrder(int order) {
     markUIDirty();
 }
 
+void Canvas::setRenderMode(CanvasRenderMode mode) {
+    if (!knownMode(mode)) {
+        world().log().error("Canvas.renderMode " + std::to_string(static_cast<int>(mode)) +
+                                " is neither 0 (screen) nor 1 (world); kept " +
+                                std::to_string(static_cast<int>(renderMode_)),
+                            object().name());
+        return;
+    }
+    renderMode_ = mode;
+    checkPlacement();
+    markUIDirty();
+}
+
 float Canvas::scale() const {
+    if (isWorldSpace()) {
+        return 1.0f;
+    }
     const Screen& screen = Screen::of(world());
     float byWidth = std::log2(static_cast<float>(screen.width()) / referenceResolution_.x);
     float byHeight = std::log2(static_cast<float>(screen.height()) / referenceResolution_.y);
@@ -49,6 +73,9 @@ float Canvas::scale() const {
 }
 
 Vec2 Canvas::size() const {
+    if (isWorldSpace()) {
+        return referenceResolution_;
+    }
     const Screen& screen = Screen::of(world());
     float s = scale();
     return {static_cast<float>(screen.width()) / s, static_cast<float>(screen.height()) / s};
@@ -59,7 +86,30 @@ PixelRect Canvas::screenRect() const {
     return {0.0f, 0.0f, static_cast<float>(screen.width()), static_cast<float>(screen.height())};
 }
 
+RectFrame Canvas::frame() const {
+    Vec2 pivot = isWorldSpace() ? Vec2{0.5f, 0.5f} : Vec2{0.0f, 0.0f};
+    return {size(), pivot};
+}
+
+Mat4 Canvas::worldMatrix(const Camera* camera) const {
+    const Transform& t = transform();
+    bool turn = isWorldSpace() && faceCamera_ && camera != nullptr;
+    Quat rotation = turn ? camera->transform().rotation() : t.rotation();
+    Vec2 origin = originOf(frame());
+    return Mat4::pose(t.position(), rotation, t.lossyScale()) *
+           Mat4::rect(-origin.x, -origin.y, 1.0f, 1.0f);
+}
+
+Vec3 Canvas::canvasPoint(Vec3 world) const {
+    Vec3 local = transform().inverseTransformPoint(world);
+    Vec2 origin = originOf(frame());
+    return {local.x + origin.x, local.y + origin.y, local.z};
+}
+
 void Canvas::refresh() {
+    if (isWorldSpace()) {
+        return;  // the game's transform places a world canvas
+    }
     Transform& t = transform();
     float s = scale();
     Vec3 scale3{s, s, 1.0f};
@@ -86,7 +136,20 @@ void Canvas::onCreate() {
                                 static_cast<float>(Screen::kDefaultHeight)};
     }
     matchWidthOrHeight_ = clampedMatch(matchWidthOrHeight_);
-    if (transform().parent() != nullptr) {
+    if (!knownMode(renderMode_)) {
+        world().log().error("Canvas.renderMode " + std::to_string(static_cast<int>(renderMode_)) +
+                                " is neither 0 (screen) nor 1 (world); using 0 (fix the value "
+                                "in the file)",
+                            object().name());
+        renderMode_ = CanvasRenderMode::ScreenSpace;
+    }
+    checkPlacement();
+}
+
+void Canvas::checkPlacement() {
+    // A world canvas may hang anywhere (on a gate, a crate); a screen canvas owns
+    // its transform and must not inherit a parent's pose.
+    if (!isWorldSpace() && transform().parent() != nullptr) {
         world().log().error("Canvas is not on a root object; move it to the scene root",
                             object().name());
     }

@@ -34,7 +34,7 @@ void Image::onCreate() {
 }
 
 void Image::addDrawItems(std::vector<UIDrawItem>& out, const PixelRect& rect) const {
-    out.push_back({rect, Ref<Image>(this), {}});
+    out.push_back({rect, Ref<Image>(this), {}, {}});
 }
 
 }  // namespace engine

@@ -33,7 +33,7 @@ void Text::onCreate() {
 }
 
 void Text::addDrawItems(std::vector<UIDrawItem>& out, const PixelRect& rect) const {
-    out.push_back({rect, {}, Ref<Text>(this)});
+    out.push_back({rect, {}, Ref<Text>(this), {}});
 }
 
 }  // namespace engine

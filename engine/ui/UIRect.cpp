@@ -15,6 +15,9 @@ namespace {
 Vec2 times(Vec2 a, Vec2 b) {
     return {a.x * b.x, a.y * b.y};
 }
+float over(float a, float b) {
+    return b == 0.0f ? 0.0f : a / b;
+}
 }  // namespace
 
 // ==== Fields ====
@@ -54,10 +57,23 @@ void UIRect::setSize(Vec2 size) {
 PixelRect UIRect::screenRect() const {
     Vec3 p = transform().position();
     Vec3 s = transform().lossyScale();
-    float w = rectSize_.x * s.x;
-    float h = rectSize_.y * s.y;
-    float x = p.x - pivot_.x * w;
-    float y = p.y - pivot_.y * h;
+    return rectAt({p.x, p.y}, {s.x, s.y});
+}
+
+PixelRect UIRect::canvasRect(const Canvas& canvas) const {
+    Vec3 p = canvas.canvasPoint(transform().position());
+    // The scale between this rect and its canvas: the canvas's own (world units per
+    // canvas unit) is divided out.
+    Vec3 s = transform().lossyScale();
+    Vec3 c = canvas.transform().lossyScale();
+    return rectAt({p.x, p.y}, {over(s.x, c.x), over(s.y, c.y)});
+}
+
+PixelRect UIRect::rectAt(Vec2 pivotPoint, Vec2 scale) const {
+    float w = rectSize_.x * scale.x;
+    float h = rectSize_.y * scale.y;
+    float x = pivotPoint.x - pivot_.x * w;
+    float y = pivotPoint.y - pivot_.y * h;
     // A mirrored (negative) scale flips the rect over its pivot.
     return {std::min(x, x + w), std::min(y, y + h), std::abs(w), std::abs(h)};
 }

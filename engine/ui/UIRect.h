@@ -18,6 +18,11 @@
 // Layout happens in UISystem::layoutNow (at the start of every frame, before the
 // pointer is dispatched) and at once after every setter below. Only rects under a
 // live Canvas are laid out; the children of an object without a UIRect are not.
+//
+// Under a world canvas the same layout gives canvas units around the canvas's
+// centre, and the transform is the widget's place in the world; canvasRect is
+// what is drawn and hit there. The screen-pixel calls (screenRect,
+// screenPosition, setScreenPosition) are for widgets of screen canvases.
 #pragma once
 
 #include <optional>
@@ -33,6 +38,7 @@
 
 namespace engine {
 
+class Canvas;
 class Widget;
 
 // A laid-out rect as its children see it: its size and pivot, in canvas units.
@@ -71,6 +77,9 @@ class UIRect final : public Component {
     PixelRect screenRect() const;
     // What the children of this rect are laid out in.
     RectFrame frame() const { return {rectSize_, pivot_}; }
+    // The rect in canvas units of `canvas` (its bottom-left corner is the origin):
+    // where a widget on a world canvas is drawn and hit.
+    PixelRect canvasRect(const Canvas& canvas) const;
     // The pivot's place in screen pixels.
     Vec2 screenPosition() const;
     // Moves the pivot to a place in screen pixels (e.g. a coin flying to a label).
@@ -97,6 +106,7 @@ class UIRect final : public Component {
     std::optional<RectFrame> parentFrame();
     void placeChildren();
     void markUIDirty();
+    PixelRect rectAt(Vec2 pivotPoint, Vec2 scale) const;
 
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};

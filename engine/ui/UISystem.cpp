@@ -1,9 +1,13 @@
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
+#include <limits>
+#include <optional>
 #include <string>
 
+#include "engine/camera/Camera.h"
 #include "engine/input/Pointer.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
@@ -33,6 +37,51 @@ bool handlesPointer(const SceneObject& object) {
     }
     return false;
 }
+
+// The topmost entry of hits[begin, end) over `point`.
+template <class Hits>
+SceneObject* topmostIn(const Hits& hits, std::size_t begin, std::size_t end, Vec2 point) {
+    for (std::size_t i = end; i > begin; --i) {
+        if (hits[i - 1].rect.contains(point)) {
+            if (SceneObject* object = hits[i - 1].object.get()) {
+                return object;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// Where a camera ray meets a world canvas: how far along the ray, and the spot in
+// canvas units.
+struct PanelHit {
+    float distance;
+    Vec2 point;
+};
+
+std::optional<PanelHit> meetPanel(const Canvas& canvas, const Camera& camera, const Ray& ray) {
+    constexpr float kAlongTheRay = 1e-6f;  // |cos| of a ray that grazes the plane
+    Mat4 toWorld = canvas.worldMatrix(&camera);
+    Vec3 normal = cross(toWorld.transformVector({1, 0, 0}), toWorld.transformVector({0, 1, 0}));
+    if (normal.sqrLength() == 0.0f) {
+        return std::nullopt;  // a flattened canvas has no plane
+    }
+    normal = normal.normalized();
+    float facing = dot(normal, ray.direction);
+    if (std::abs(facing) < kAlongTheRay) {
+        return std::nullopt;
+    }
+    float distance = dot(normal, toWorld.transformPoint({0, 0, 0}) - ray.origin) / facing;
+    if (!(distance >= 0.0f)) {
+        return std::nullopt;  // behind the near plane, or behind the camera
+    }
+    Vec3 at = ray.point(distance);
+    const Transform& eye = camera.transform();
+    if (dot(at - eye.position(), eye.forward()) > camera.farClip()) {
+        return std::nullopt;  // not drawn, so not touched
+    }
+    Vec3 local = toWorld.affineInverse().transformPoint(at);
+    return PanelHit{distance, {local.x, local.y}};
+}
 }  // namespace
 
 UISystem& UISystem::of(World& world) {
@@ -47,12 +96,12 @@ UISystem& UISystem::of(World& world) {
 
 void UISystem::addCanvas(Canvas& canvas) {
     canvases_.push_back(Ref<Canvas>(canvas));
-    dirty_ = true;
+    markDirty();
 }
 
 void UISystem::removeCanvas(Canvas& canvas) {
     std::erase(canvases_, Ref<Canvas>(canvas));
-    dirty_ = true;
+    markDirty();
 }
 
 TextInput* UISystem::focusedInput() const {
@@ -76,21 +125,56 @@ void UISystem::focus(TextInput* input) {
 // ==== Layout ====
 
 void UISystem::layoutNow() {
-    dirty_ = false;
-    hits_.clear();
-    draws_.clear();
+    layoutScreen();
+    layoutWorld();
+}
+
+void UISystem::sortCanvases() {
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
     std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](const auto& a, const auto& b) { return a->sortOrder() < b->sortOrder(); });
+}
+
+void UISystem::layoutScreen() {
+    screenDirty_ = false;
+    hits_.clear();
+    draws_.clear();
+    sortCanvases();
+    Lists lists{draws_, hits_, nullptr};
     for (const Ref<Canvas>& ref : canvases_) {
         Canvas& canvas = *ref;
+        if (canvas.isWorldSpace()) {
+            continue;
+        }
         canvas.refresh();
-        collect(widgetsOf(canvas.object()), canvas.screenRect(), canvas.object());
-        layoutChildren(canvas.transform(), canvas.frame());
+        collect(widgetsOf(canvas.object()), canvas.screenRect(), canvas.object(), lists);
+        layoutChildren(canvas.transform(), canvas.frame(), lists);
     }
 }
 
-void UISystem::layoutChildren(Transform& parent, const RectFrame& frame) {
+void UISystem::layoutWorld() {
+    worldDirty_ = false;
+    worldHits_.clear();
+    panels_.clear();
+    worldDraws_.clear();
+    sortCanvases();
+    for (const Ref<Canvas>& ref : canvases_) {
+        Canvas& canvas = *ref;
+        if (!canvas.isWorldSpace()) {
+            continue;
+        }
+        Lists lists{worldDraws_, worldHits_, &canvas};
+        std::size_t begin = worldHits_.size();
+        Vec2 size = canvas.size();
+        collect(widgetsOf(canvas.object()), {0.0f, 0.0f, size.x, size.y}, canvas.object(), lists);
+        layoutChildren(canvas.transform(), canvas.frame(), lists);
+        if (worldHits_.size() > begin) {
+            panels_.push_back({ref, begin, worldHits_.size()});
+        }
+    }
+}
+
+void UISystem::layoutChildren(Transform& parent, const RectFrame& frame, Lists& lists) {
     Handle parentObject = parent.object().handle();
     for (Transform* child : parent.children()) {
         SceneObject& object = child->object();
@@ -102,45 +186,79 @@ void UISystem::layoutChildren(Transform& parent, const RectFrame& frame) {
             continue;
         }
         rect->place(frame, parentObject);
-        collect(rect->widgets(), rect->screenRect(), object);
-        layoutChildren(*child, rect->frame());
+        PixelRect area = lists.world ? rect->canvasRect(*lists.world) : rect->screenRect();
+        collect(rect->widgets(), area, object, lists);
+        layoutChildren(*child, rect->frame(), lists);
     }
 }
 
 void UISystem::collect(const std::vector<Ref<Widget>>& widgets, const PixelRect& rect,
-                       SceneObject& object) {
+                       SceneObject& object, Lists& lists) {
+    std::size_t first = lists.draws.size();
     bool catches = false;
     for (const Ref<Widget>& ref : widgets) {
         Widget* w = ref.get();
         if (w != nullptr && w->isActiveAndEnabled()) {
-            w->addDrawItems(draws_, rect);
+            w->addDrawItems(lists.draws, rect);
             catches = catches || w->catchesPointer();
         }
     }
+    if (lists.world != nullptr) {
+        for (std::size_t i = first; i < lists.draws.size(); ++i) {
+            lists.draws[i].canvas = Ref<Canvas>(lists.world);
+        }
+    }
     if (catches) {
-        hits_.push_back({rect, Ref<SceneObject>(object)});
+        lists.hits.push_back({rect, Ref<SceneObject>(object)});
     }
 }
 
 const std::vector<UIDrawItem>& UISystem::drawList() {
-    layoutNow();
+    layoutScreen();
     return draws_;
+}
+
+const std::vector<UIDrawItem>& UISystem::worldDrawList() {
+    layoutWorld();
+    return worldDraws_;
 }
 
 // ==== Hit tests ====
 
 SceneObject* UISystem::hitTest(Vec2 screenPoint) {
-    if (dirty_) {
-        layoutNow();
+    if (screenDirty_) {
+        layoutScreen();
     }
-    for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
-        if (it->rect.contains(screenPoint)) {
-            if (SceneObject* object = it->object.get()) {
-                return object;
-            }
+    if (SceneObject* object = topmostIn(hits_, 0, hits_.size(), screenPoint)) {
+        return object;
+    }
+    if (worldDirty_) {
+        layoutWorld();
+    }
+    return panels_.empty() ? nullptr : worldHitTest(screenPoint);
+}
+
+SceneObject* UISystem::worldHitTest(Vec2 screenPoint) {
+    const Camera* camera = Camera::main(*world_);
+    if (camera == nullptr) {
+        return nullptr;
+    }
+    Ray ray = camera->screenPointToRay(screenPoint);
+    SceneObject* best = nullptr;
+    float nearest = std::numeric_limits<float>::infinity();
+    for (const Panel& panel : panels_) {
+        const Canvas* canvas = panel.canvas.get();
+        std::optional<PanelHit> hit =
+            canvas != nullptr ? meetPanel(*canvas, *camera, ray) : std::nullopt;
+        if (!hit || hit->distance >= nearest) {
+            continue;
+        }
+        if (SceneObject* object = topmostIn(worldHits_, panel.begin, panel.end, hit->point)) {
+            best = object;
+            nearest = hit->distance;
         }
     }
-    return nullptr;
+    return best;
 }
 
 bool UISystem::pointerOverUI() {

@@ -12,10 +12,21 @@
 // setters and widgets being enabled or disabled mark them so. Transforms moved
 // by tweens are seen by the next pass.
 //
+// World canvases (panels in the scene) get lists of their own, so the screen's
+// lists, and a scene without world panels, cost what they did. Their rects are in
+// canvas units and their draw items carry the canvas, so a panel whose object
+// moves (a gate, a tweened crate) needs no new pass: the renderer and the hit
+// test read the canvas's matrix when they need it. A hit test tries the screen
+// first (it is drawn on top), then turns the point into the main camera's ray and
+// meets every panel's plane: the nearest panel with a catching widget at that
+// spot wins. A plane behind the camera, past its far clip or along the ray is
+// never hit.
+//
 // The raw pointer is not consumed here: game code reads Pointer whether or not
 // the finger is over a widget, and asks pointerOverUI() when it cares.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/input/PointerEvent.h"
@@ -36,9 +47,10 @@ class Widget;
 
 // One thing for the renderer to draw, bottom to top: an image or a text over a rect.
 struct UIDrawItem {
-    PixelRect rect;    // the widget's rect in screen pixels
-    Ref<Image> image;  // set for an image
-    Ref<Text> text;    // set for a text
+    PixelRect rect;      // the widget's rect in screen pixels (canvas units on a world canvas)
+    Ref<Image> image;    // set for an image
+    Ref<Text> text;      // set for a text
+    Ref<Canvas> canvas;  // the world canvas it stands on; null on the screen
 };
 
 class UISystem final : public System {
@@ -52,13 +64,21 @@ class UISystem final : public System {
     // Lays out every canvas now and rebuilds the hit and draw lists.
     void layoutNow();
     // Says the lists are out of date (UIRect setters and widget changes call it).
-    void markDirty() { dirty_ = true; }
-    // The topmost object under a screen point whose widgets catch the pointer, or null.
+    void markDirty() {
+        screenDirty_ = true;
+        worldDirty_ = true;
+    }
+    // The topmost object under a screen point whose widgets catch the pointer, or
+    // null: on the screen canvases, else on the nearest world canvas the main
+    // camera sees there.
     SceneObject* hitTest(Vec2 screenPoint);
     // True while the primary pointer is down (or lifted this frame) over such a widget.
     bool pointerOverUI();
     // What to draw, bottom to top, laid out now (the renderer's end-of-frame input).
     const std::vector<UIDrawItem>& drawList();
+    // What to draw on world canvases, laid out now: canvas by canvas, each bottom
+    // to top; rects in canvas units, drawn through the item's canvas worldMatrix.
+    const std::vector<UIDrawItem>& worldDrawList();
     // The text input being edited (the keyboard types into it), or null.
     TextInput* focusedInput() const;
     // Ends the focused input's edit (it raises onEndEdit), as a press elsewhere does;
@@ -73,8 +93,20 @@ class UISystem final : public System {
     friend class TextInput;
 
     struct Hit {
-        PixelRect rect;
+        PixelRect rect;  // screen pixels, or canvas units on a world canvas
         Ref<SceneObject> object;
+    };
+    // The hit entries of one world canvas: worldHits_[begin, end).
+    struct Panel {
+        Ref<Canvas> canvas;
+        std::size_t begin = 0;
+        std::size_t end = 0;
+    };
+    // Where a layout pass writes: the screen's lists or the world canvases'.
+    struct Lists {
+        std::vector<UIDrawItem>& draws;
+        std::vector<Hit>& hits;
+        const Canvas* world;  // the world canvas being laid out; null on the screen
     };
     using Hook = void (Widget::*)(const PointerEvent&);
 
@@ -82,9 +114,13 @@ class UISystem final : public System {
     void removeCanvas(Canvas& canvas);
     void focus(TextInput* input);
 
-    void layoutChildren(Transform& parent, const RectFrame& frame);
+    void sortCanvases();
+    void layoutScreen();
+    void layoutWorld();
+    void layoutChildren(Transform& parent, const RectFrame& frame, Lists& lists);
     void collect(const std::vector<Ref<Widget>>& widgets, const PixelRect& rect,
-                 SceneObject& object);
+                 SceneObject& object, Lists& lists);
+    SceneObject* worldHitTest(Vec2 screenPoint);
     void dispatch(const PointerEvent& event);
     void press(const PointerEvent& event);
     void release(const PointerEvent& event);
@@ -96,9 +132,13 @@ class UISystem final : public System {
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Hit> hits_;
     std::vector<UIDrawItem> draws_;
+    std::vector<Hit> worldHits_;
+    std::vector<Panel> panels_;
+    std::vector<UIDrawItem> worldDraws_;
     Ref<SceneObject> pressed_;
     Ref<TextInput> focused_;
-    bool dirty_ = true;
+    bool screenDirty_ = true;
+    bool worldDirty_ = true;
 };
 
 }  // namespace engine
