@@ -7,6 +7,8 @@
 //   Vec2, Vec3                      [x, y], [x, y, z]
 //   Quat                            Euler degrees [x, y, z]
 //   Color                           [r, g, b] or [r, g, b, a], each in [0, 1]
+//   std::array<int or float, N>     exactly N numbers [n, n, ...]
+//   Mat4                            its 16 numbers, column by column
 //   Ref<SceneObject>, Ref<C>        {"ref": "id"}, {"ref": "id/Child/Path"},
 //                                   {"template": "templates/X.json"} or null
 //   std::shared_ptr<A> (an Asset)   {"asset": "variables/X.json"} or null
@@ -14,6 +16,7 @@
 // Reading checks the JSON type and throws a LoadError describing the mismatch.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -29,6 +32,7 @@
 #include "engine/assets/FieldReader.h"
 #include "engine/assets/LoadError.h"
 #include "engine/math/Color.h"
+#include "engine/math/Mat4.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
@@ -183,6 +187,50 @@ struct FieldKind<Color> {
     static nlohmann::json write(Color c, const RefNamer&) {
         using fieldkind::number;
         return nlohmann::json::array({number(c.r), number(c.g), number(c.b), number(c.a)});
+    }
+};
+
+template <std::size_t N>
+struct FieldKind<std::array<float, N>> {
+    static constexpr bool kHasRefs = false;
+    static void read(std::array<float, N>& out, const nlohmann::json& in, FieldReader&) {
+        std::string expected = std::to_string(N) + " numbers";
+        fieldkind::readNumbers(in, out.data(), N, N, expected.c_str());
+    }
+    static nlohmann::json write(const std::array<float, N>& v, const RefNamer&) {
+        nlohmann::json out = nlohmann::json::array();
+        for (float x : v) {
+            out.push_back(fieldkind::number(x));
+        }
+        return out;
+    }
+};
+
+template <std::size_t N>
+struct FieldKind<std::array<int, N>> {
+    static constexpr bool kHasRefs = false;
+    static void read(std::array<int, N>& out, const nlohmann::json& in, FieldReader& reader) {
+        if (!in.is_array() || in.size() != N) {
+            std::string expected = std::to_string(N) + " whole numbers";
+            fieldkind::mismatch(expected.c_str(), in);
+        }
+        for (std::size_t i = 0; i < N; ++i) {
+            FieldKind<int>::read(out[i], in[i], reader);
+        }
+    }
+    static nlohmann::json write(const std::array<int, N>& v, const RefNamer&) {
+        return nlohmann::json(v);
+    }
+};
+
+template <>
+struct FieldKind<Mat4> {
+    static constexpr bool kHasRefs = false;
+    static void read(Mat4& out, const nlohmann::json& in, FieldReader& reader) {
+        FieldKind<std::array<float, 16>>::read(out.m, in, reader);
+    }
+    static nlohmann::json write(const Mat4& v, const RefNamer& namer) {
+        return FieldKind<std::array<float, 16>>::write(v.m, namer);
     }
 };
 
