@@ -37,6 +37,25 @@ void apply(SceneObject& object, AnimatedProperty property, const PoseValue& v) {
     }
 }
 
+PoseValue poseOf(const SceneObject& object, AnimatedProperty property) {
+    PoseValue v;
+    switch (property) {
+        case AnimatedProperty::Position:
+            v.vector = object.transform().localPosition();
+            break;
+        case AnimatedProperty::Rotation:
+            v.rotation = object.transform().localRotation();
+            break;
+        case AnimatedProperty::Scale:
+            v.vector = object.transform().localScale();
+            break;
+        case AnimatedProperty::Active:
+            v.active = object.activeSelf();
+            break;
+    }
+    return v;
+}
+
 const char* typeWord(ParameterType type) {
     switch (type) {
         case ParameterType::Float:
@@ -91,6 +110,7 @@ void Animator::reset() {
 void Animator::restart() {
     current_ = {};
     previous_ = {};
+    frozen_.clear();
     targets_.clear();
     if (controller_) {
         current_.state = machine().defaultState;
@@ -184,16 +204,60 @@ bool Animator::getBool(std::string_view name) const {
 
 // ==== Playback ===============================================================
 
-void Animator::play(std::string_view stateName) {
+int Animator::stateIndex(std::string_view stateName, const char* action) {
     int state = sync() ? machine().findState(stateName) : -1;
     if (state < 0) {
-        world().log().error("Animator.play: no state named \"" + std::string(stateName) +
+        world().log().error(std::string("Animator.") + action + ": no state named \"" +
+                                std::string(stateName) +
                                 "\" in the controller; check the name against its \"states\"",
                             object().name());
+    }
+    return state;
+}
+
+void Animator::play(std::string_view stateName) {
+    int state = stateIndex(stateName, "play");
+    if (state < 0) {
         return;
     }
     current_ = {state, 0.0};
     previous_ = {};
+    frozen_.clear();
+}
+
+void Animator::crossFade(std::string_view stateName, float seconds) {
+    int state = stateIndex(stateName, "crossFade");
+    if (state < 0) {
+        return;
+    }
+    if (!(seconds > 0.0f)) {
+        current_ = {state, 0.0};
+        previous_ = {};
+        frozen_.clear();
+        return;
+    }
+    if (isBlending()) {
+        freezePose(state);
+    } else {
+        previous_ = current_;
+        frozen_.clear();
+    }
+    blendDuration_ = seconds;
+    blendElapsed_ = 0.0f;
+    current_ = {state, 0.0};
+}
+
+void Animator::freezePose(int state) {
+    previous_ = {};
+    frozen_.clear();
+    int clipIndex = machine().states[static_cast<std::size_t>(state)].clip;
+    const AnimationClip& clip = machine().clips[static_cast<std::size_t>(clipIndex)];
+    const ClipTargets& to = targets(clipIndex);
+    for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
+        const SceneObject* target = to.objects[i].get();
+        frozen_.push_back(target != nullptr ? poseOf(*target, clip.tracks[i].property)
+                                            : PoseValue{});
+    }
 }
 
 std::string_view Animator::currentState() const {
@@ -236,11 +300,14 @@ void Animator::advance(float dt, AnimationSystem& system) {
     double from = current_.time;
     current_.time += static_cast<double>(dt) * speedOf(current_.state);
     clip.collectEvents(from, current_.time, passed);
-    if (previous_.state >= 0) {
-        previous_.time += static_cast<double>(dt) * speedOf(previous_.state);
+    if (previous_.state >= 0 || !frozen_.empty()) {
+        if (previous_.state >= 0) {
+            previous_.time += static_cast<double>(dt) * speedOf(previous_.state);
+        }
         blendElapsed_ += dt;
         if (blendElapsed_ >= blendDuration_) {
             previous_ = {};
+            frozen_.clear();
         }
     }
     if (const AnimatorTransition* t = pickTransition()) {
@@ -304,6 +371,7 @@ void Animator::startTransition(const AnimatorTransition& t) {
         }
     }
     previous_ = t.blendDuration > 0.0f ? current_ : Playing{};
+    frozen_.clear();
     blendDuration_ = t.blendDuration;
     blendElapsed_ = 0.0f;
     current_ = {t.to, 0.0};
@@ -359,7 +427,9 @@ void Animator::writePose() {
         }
         const AnimationTrack& track = clip.tracks[i];
         PoseValue v = track.sample(t);
-        if (old != nullptr) {
+        if (!frozen_.empty()) {
+            v = blendPose(track.property, frozen_[i], v, blendElapsed_ / blendDuration_);
+        } else if (old != nullptr) {
             if (int j = matchingTrack(*old, track); j >= 0) {
                 v = blendPose(track.property, old->tracks[static_cast<std::size_t>(j)].sample(oldT),
                               v, weight);

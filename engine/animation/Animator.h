@@ -20,6 +20,12 @@
 // fires as soon as its conditions hold. An any-state transition never restarts the
 // state it leads to.
 //
+// Cross-fades from code (crossFade) use the same blend as transitions: the state
+// that was playing keeps playing while it fades out. A cross-fade that interrupts
+// a running blend cannot fade out two states at once, so it freezes the pose the
+// objects stand in at that moment and fades from that still pose instead; either
+// way the move starts exactly where the objects are.
+//
 // Tracks find their objects by relative path the first time a clip plays after the
 // animator is created (or given a controller); objects missing then are reported
 // once and skipped. A controller set through the "controller" field (scene files)
@@ -31,6 +37,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/assets/FieldTable.h"
 #include "engine/scene/Component.h"
@@ -65,6 +72,9 @@ class Animator : public Component {
     // ---- Playback ----
     // Jumps to a state at its start, without blending (unknown names are logged).
     void play(std::string_view stateName);
+    // Starts a state at its start, blending from the current pose over `seconds`;
+    // 0 or less jumps as play does (unknown names are logged).
+    void crossFade(std::string_view stateName, float seconds);
     // Name of the current state, empty without a controller.
     std::string_view currentState() const;
     // True when the current state is `stateName`.
@@ -74,7 +84,9 @@ class Animator : public Component {
     // stateTime over the clip's length (1 = one full pass).
     double normalizedTime() const;
     // True while the previous state is still fading out.
-    bool isBlending() const { return runs_ == controller_ && previous_.state >= 0; }
+    bool isBlending() const {
+        return runs_ == controller_ && (previous_.state >= 0 || !frozen_.empty());
+    }
 
     // Fields of scene files.
     static void describe(FieldTable<Animator>& f) { f.field("controller", &Animator::controller_); }
@@ -113,6 +125,8 @@ class Animator : public Component {
     void writePose();
     void fireEvents(const AnimationClip& clip, const std::vector<const ClipEvent*>& passed,
                     AnimationSystem& system);
+    int stateIndex(std::string_view stateName, const char* action);  // -1 (logged) when unknown
+    void freezePose(int state);  // keeps where the tracks of `state` stand now, to fade from
     int parameterIndex(std::string_view name, ParameterType type, bool orTrigger,
                        const char* action) const;
     const AnimationClip& clipOf(int state) const;
@@ -122,6 +136,9 @@ class Animator : public Component {
     std::vector<float> values_;  // parameter values by index (bools and triggers: 0 or 1)
     Playing current_;
     Playing previous_;  // the state fading out, state -1 when no blend runs
+    // The still pose an interrupted blend stood in, one value per track of the
+    // current clip; empty unless a cross-fade interrupted a blend.
+    std::vector<PoseValue> frozen_;
     float blendDuration_ = 0.0f;
     float blendElapsed_ = 0.0f;
     std::vector<ClipTargets> targets_;           // by clip index

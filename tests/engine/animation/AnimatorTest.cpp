@@ -292,11 +292,66 @@ TEST(AnimatorRegistry, ClipsCallTheEventsOfTypesRegisteredWithTheWorld) {
     Journal journal;
     SceneObject& hand = world.createObject("Hand");
     hand.addComponent<Catcher>(&journal);
-    auto controller = AnimatorController::fromJson(nlohmann::json::parse(kHand), "hand.json",
-                                                   world.log());
+    auto controller =
+        AnimatorController::fromJson(nlohmann::json::parse(kHand), "hand.json", world.log());
     hand.addComponent<Animator>(controller).play("Throw");
     for (int i = 0; i < 20; ++i) {  // past the throw's event at 0.25 s, before its end
         world.runFrame();
     }
     EXPECT_EQ(journal, Journal{"Shoot"});
+}
+
+// ==== Cross-fades from code ====
+
+// Two still views, as a camera rig has them: each clip holds its object at one point.
+constexpr const char* kViews = R"json({
+  "clips": [
+    {"name": "Near", "length": 1, "loop": true,
+     "tracks": [{"property": "position", "keys": [{"time": 0, "value": [0, 0, 0]}]}]},
+    {"name": "Far", "length": 1, "loop": true,
+     "tracks": [{"property": "position", "keys": [{"time": 0, "value": [12, 0, 6]}]}]}
+  ],
+  "states": [{"name": "Near", "clip": "Near"}, {"name": "Far", "clip": "Far"}]
+})json";
+
+TEST_F(AnimatorFixture, CrossFadeStandsHalfwayHalfwayThroughItsTime) {
+    animator->setController(load(kViews));
+    frames(1);
+    animator->crossFade("Far", 0.2f);
+    EXPECT_TRUE(animator->isInState("Far"));
+    frames(6);  // 0.1 s of 0.2 s
+    ASSERT_TRUE(animator->isBlending());
+    EXPECT_NEAR(hand->transform().localPosition().x, 6.0f, 1e-3f);
+    EXPECT_NEAR(hand->transform().localPosition().z, 3.0f, 1e-3f);
+    frames(6);
+    EXPECT_FALSE(animator->isBlending());
+    EXPECT_NEAR(hand->transform().localPosition().x, 12.0f, 1e-4f);
+}
+
+TEST_F(AnimatorFixture, ACrossFadeThatInterruptsAnotherStartsWhereTheObjectStands) {
+    animator->setController(load(kViews));
+    frames(1);
+    animator->crossFade("Far", 0.2f);
+    frames(6);  // halfway: x = 6
+    animator->crossFade("Near", 0.2f);
+    frames(1);  // one twelfth of the way back from 6, not from 12
+    EXPECT_NEAR(hand->transform().localPosition().x, 5.5f, 1e-3f);
+    frames(5);
+    EXPECT_NEAR(hand->transform().localPosition().x, 3.0f, 1e-3f);
+    frames(6);
+    EXPECT_FALSE(animator->isBlending());
+    EXPECT_NEAR(hand->transform().localPosition().x, 0.0f, 1e-4f);
+}
+
+TEST_F(AnimatorFixture, CrossFadeOfNoTimeJumpsAndAnUnknownStateIsLogged) {
+    animator->setController(load(kViews));
+    frames(1);
+    animator->crossFade("Far", 0.0f);
+    frames(1);
+    EXPECT_FALSE(animator->isBlending());
+    EXPECT_NEAR(hand->transform().localPosition().x, 12.0f, 1e-4f);
+
+    animator->crossFade("Farr", 0.5f);
+    EXPECT_TRUE(animator->isInState("Far"));
+    EXPECT_TRUE(world.log().contains("Animator.crossFade: no state named \"Farr\""));
 }
