@@ -143,6 +143,11 @@ void Canvas::onCreate() {
                             object().name());
         renderMode_ = CanvasRenderMode::ScreenSpace;
     }
+}
+
+void Canvas::onFirstFrame() {
+    // Checked here, not at creation, so code that adds a canvas to a gate has set
+    // it to world space by then.
     checkPlacement();
 }
 

@@ -96,6 +96,7 @@ class Canvas final : public Component {
 
   protected:
     void onCreate() override;
+    void onFirstFrame() override;
     void onEnable() override;
     void onDisable() override;
 

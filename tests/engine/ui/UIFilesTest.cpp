@@ -44,3 +44,32 @@ TEST(UIFiles, WidgetsReadTheirFieldsFromSceneFiles) {
     EXPECT_EQ(speed.getComponent<engine::Text>()->verticalAlignment(),
               engine::VerticalAlignment::Bottom);
 }
+
+TEST(UIFiles, AWorldCanvasLoadsOnTheObjectItStandsOn) {
+    test::FileWorld files("tests/engine/ui/fixtures");
+    engine::addUITypes(files.components);
+    engine::World& world = files.world;
+
+    auto roots = files.loader.loadFile(world, "scenes/CratePanel.json");
+    ASSERT_TRUE(roots && roots->size() == 2u);
+    for (engine::SceneObject* root : *roots) {
+        world.adopt(*root);
+    }
+    world.runFrame();
+
+    auto* panel =
+        roots->front()->transform().find("Panel")->object().getComponent<engine::Canvas>();
+    EXPECT_TRUE(panel->isWorldSpace());
+    EXPECT_TRUE(panel->faceCamera());
+    EXPECT_EQ(panel->size(), engine::Vec2(400, 100));
+    EXPECT_EQ(panel->transform().localScale(), (engine::Vec3{0.005f, 0.005f, 0.005f}));
+    EXPECT_FALSE(world.log().contains("not on a root object"));
+    engine::UISystem& ui = engine::UISystem::of(world);
+    EXPECT_TRUE(ui.drawList().empty());
+    ASSERT_EQ(ui.worldDrawList().size(), 2u);
+    EXPECT_EQ(ui.worldDrawList()[0].rect, (engine::PixelRect{50, 30, 300, 40}));
+
+    auto* odd = roots->back()->getComponent<engine::Canvas>();
+    EXPECT_FALSE(odd->isWorldSpace());
+    EXPECT_TRUE(world.log().contains("Canvas.renderMode 7"));
+}
