@@ -19,10 +19,12 @@
 #include "game/core/SimpleAudioEvent.h"
 #include "game/core/StringVariable.h"
 #include "game/core/UpgradeVariable.h"
+#include "game/gameplay/AmmoBeltController.h"
 #include "game/gameplay/BeltController.h"
 #include "game/gameplay/GunLevelController.h"
 #include "game/gameplay/HandGunActivater.h"
 #include "game/gameplay/HoldSterController.h"
+#include "game/gameplay/XpMachineManager.h"
 #include "game/gameplay/effects/BandTextureMover.h"
 #include "game/gameplay/effects/MaterialInstance.h"
 #include "game/helper/EditorController.h"
@@ -114,6 +116,8 @@ void registerCoreTypes(engine::ComponentRegistry& components, engine::AssetRegis
     components.add<Shooter>();
     components.add<BeltController>();
     components.add<HoldSterController>();
+    components.add<XpMachineManager>();
+    components.add<AmmoBeltController>();
 
     // ==== Gameplay: track visuals ====
     components.add<BandTextureMover>();
