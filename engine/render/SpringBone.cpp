@@ -9,29 +9,42 @@ namespace engine {
 
 namespace {
 constexpr float kLongestStep = 1.0f / 60.0f;  // game seconds per sub-step, at most
+
+bool isFlattened(const Transform& t) {
+    Vec3 s = t.lossyScale();
+    return s.x == 0.0f || s.y == 0.0f || s.z == 0.0f;
+}
 }  // namespace
 
 void SpringBone::reset() {
-    joints_.clear();
-    if (chainRoots.empty()) {
-        collect(transform());
-        return;
-    }
-    for (const Ref<SceneObject>& root : chainRoots) {
-        if (root) {
-            collect(root->transform());
-        }
-    }
+    restorePoses();
+    joints_ = collectJoints();
+    collectedRoots_ = chainRoots;
+    collectedExcluded_ = excluded;
 }
 
-void SpringBone::collect(Transform& node) {
+std::vector<SpringBone::Joint> SpringBone::collectJoints() const {
+    std::vector<Joint> out;
+    if (chainRoots.empty()) {
+        collect(transform(), out);
+        return out;
+    }
+    for (const Ref<SceneObject>& root : chainRoots) {
+        if (root && !isExcluded(root->transform())) {
+            collect(root->transform(), out);
+        }
+    }
+    return out;
+}
+
+void SpringBone::collect(Transform& node, std::vector<Joint>& out) const {
     for (Transform* child : node.children()) {
         if (isExcluded(*child)) {
             continue;
         }
-        joints_.push_back(
+        out.push_back(
             {Ref<SceneObject>(child->object()), child->localPosition(), child->position(), Vec3{}});
-        collect(*child);
+        collect(*child, out);
     }
 }
 
@@ -40,7 +53,35 @@ bool SpringBone::isExcluded(const Transform& node) const {
                        [&](const Ref<SceneObject>& bone) { return bone.get() == &node.object(); });
 }
 
+void SpringBone::followChanges() {
+    if (collectedRoots_ == chainRoots && collectedExcluded_ == excluded) {
+        return;
+    }
+    std::vector<Joint> fresh = collectJoints();
+    for (Joint& joint : joints_) {
+        auto kept = std::find_if(fresh.begin(), fresh.end(),
+                                 [&](const Joint& j) { return j.bone == joint.bone; });
+        if (kept != fresh.end()) {
+            *kept = joint;
+        } else if (SceneObject* bone = joint.bone.get()) {
+            bone->transform().setLocalPosition(joint.restLocal);
+        }
+    }
+    joints_ = std::move(fresh);
+    collectedRoots_ = chainRoots;
+    collectedExcluded_ = excluded;
+}
+
+void SpringBone::restorePoses() {
+    for (const Joint& joint : joints_) {
+        if (SceneObject* bone = joint.bone.get()) {
+            bone->transform().setLocalPosition(joint.restLocal);
+        }
+    }
+}
+
 void SpringBone::advance(float dt) {
+    followChanges();
     while (dt > 0.0f) {
         float slice = std::min(dt, kLongestStep);
         step(slice);
@@ -57,6 +98,11 @@ void SpringBone::step(float dt) {
             continue;
         }
         Vec3 anchor = parent->position();
+        if (isFlattened(*parent)) {
+            joint.position = anchor;
+            joint.velocity = Vec3{};
+            continue;
+        }
         Vec3 rest = parent->transformPoint(joint.restLocal);
         float length = distance(rest, anchor);
         joint.velocity += ((rest - joint.position) * stiffness + gravity) * dt;
@@ -69,6 +115,11 @@ void SpringBone::step(float dt) {
         }
         bone->transform().setPosition(joint.position);
     }
+}
+
+void SpringBone::onDisable() {
+    restorePoses();
+    joints_.clear();
 }
 
 void SpringBone::onAfterFrame() {

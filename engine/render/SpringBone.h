@@ -1,5 +1,5 @@
 // SpringBone: makes chains of child objects (straps, hair, antennae, a dangling
-// charm) lag behind their moving parent and spring back to their pose.
+// charm, an ammo belt) lag behind their moving parent and spring back to their pose.
 //
 // Design note. Every descendant of the chain roots (the component's own object
 // when no roots are listed) is a joint, except the excluded bones and everything
@@ -10,6 +10,15 @@
 // move; their rotations stay as posed. The step runs after the frame's updates,
 // routines and tweens, on game time, in sub-steps of at most 1/60 s so stiff
 // springs stay stable on long frames.
+//
+// The pose of a joint is its local position when it was collected, and it is
+// given back whenever the joint leaves the simulation (reset, exclusion, the
+// component disabled), so the pose never drifts with the motion. A change of
+// `chainRoots` or `excluded` is seen on the next step without a reset: joints
+// that stay keep their motion, so excluding a bone mid-swing does not jolt the
+// rest of the chain. A joint whose parent is scaled to 0 (a strap cut there) sits
+// on the parent's origin and its local pose is left alone, so the chain comes
+// back whole when the scale does.
 #pragma once
 
 #include <vector>
@@ -32,8 +41,8 @@ class SpringBone : public Component {
     std::vector<Ref<SceneObject>> chainRoots;  // tops of the chains (empty: this object)
     std::vector<Ref<SceneObject>> excluded;    // bones that keep their pose, with their subtrees
 
-    // Collects the joints again and puts them back to their pose at rest (after a
-    // teleport, or after the chains or exclusions changed).
+    // Puts every joint back to its pose and collects the joints again, at rest
+    // (after a teleport, or to drop the motion along with a change of the chains).
     void reset();
     // Advances the chains by `dt` game seconds (each frame does).
     void advance(float dt);
@@ -49,6 +58,9 @@ class SpringBone : public Component {
 
   protected:
     void onEnable() override { reset(); }
+    // Starts at rest where the creator placed the chain during the creating frame.
+    void onFirstFrame() override { reset(); }
+    void onDisable() override;
     void onAfterFrame() override;
 
   private:
@@ -60,11 +72,20 @@ class SpringBone : public Component {
         Vec3 velocity;   // simulated world velocity
     };
 
-    void collect(Transform& node);
+    // The joints the current chains and exclusions give, each at its pose and at rest.
+    std::vector<Joint> collectJoints() const;
+    void collect(Transform& node, std::vector<Joint>& out) const;
     bool isExcluded(const Transform& node) const;
+    // Collects again when the chains or exclusions changed, keeping the motion of
+    // joints that stay and giving back the pose of those that leave.
+    void followChanges();
+    // Gives every joint its pose back.
+    void restorePoses();
     void step(float dt);
 
     std::vector<Joint> joints_;
+    std::vector<Ref<SceneObject>> collectedRoots_;     // chainRoots when last collected
+    std::vector<Ref<SceneObject>> collectedExcluded_;  // excluded when last collected
 };
 
 }  // namespace engine
