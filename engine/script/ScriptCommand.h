@@ -27,7 +27,7 @@ enum class ScriptVerb {
 };
 
 // What a query (or an expect) reads.
-enum class QueryKind { Transform, Active, Field, Key, Log };
+enum class QueryKind { Transform, Active, Field, Key, Log, State };
 
 // One command and the line it came from.
 struct ScriptCommand {
@@ -37,8 +37,8 @@ struct ScriptCommand {
     QueryKind query = QueryKind::Transform;  // what Query and Expect read
     std::string queryWord;                   // that kind as written ("field")
     std::vector<std::string> words;  // names in order: scene, path, component, field, key, type
-    std::vector<double> numbers;     // numbers in order: frames, seconds, x, y, finger, stored value
-    nlohmann::json expected;         // for Expect: the value the query must give
+    std::vector<double> numbers;  // numbers in order: frames, seconds, x, y, finger, stored value
+    nlohmann::json expected;      // for Expect: the value the query must give
 };
 
 // A whole parsed script.

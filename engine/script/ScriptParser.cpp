@@ -48,6 +48,7 @@ constexpr Form<QueryKind> kQueries[] = {
     {"field", QueryKind::Field, "www", "field PATH COMPONENT FIELD"},
     {"key", QueryKind::Key, "wt", "key NAME int|float|string"},
     {"log", QueryKind::Log, "w", "log TEXT"},
+    {"state", QueryKind::State, "w", "state PATH"},
 };
 
 template <class Id, std::size_t N>

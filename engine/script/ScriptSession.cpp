@@ -10,8 +10,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/script/ExpectMatch.h"
-#include "engine/store/SettingsStore.h"
 #include "engine/script/ScriptParser.h"
+#include "engine/store/SettingsStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UISystem.h"
@@ -25,12 +25,13 @@ namespace {
 constexpr double kTimeSlack = 1e-4;
 
 // The keys a printed query line gives its words, by query kind.
-constexpr std::array<std::array<const char*, 3>, 5> kWordKeys = {{
+constexpr std::array<std::array<const char*, 3>, 6> kWordKeys = {{
     {"path"},                        // transform
     {"path"},                        // active
     {"path", "component", "field"},  // field
     {"key", "type"},                 // key
     {"text"},                        // log
+    {"path"},                        // state
 }};
 
 std::string dumped(const nlohmann::json& value) {

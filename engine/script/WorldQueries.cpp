@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/animation/Animator.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/FieldKind.h"
 #include "engine/scene/SceneObject.h"
@@ -93,6 +94,8 @@ nlohmann::json WorldQueries::value(const ScriptCommand& command) const {
             return key(w[0], w[1]);
         case QueryKind::Log:
             return logLines(w[0]);
+        case QueryKind::State:
+            return animatorState(w[0]);
     }
     return nullptr;
 }
@@ -181,6 +184,14 @@ nlohmann::json WorldQueries::key(const std::string& name, const std::string& typ
         throw mismatch();
     }
     return value;
+}
+
+nlohmann::json WorldQueries::animatorState(const std::string& path) const {
+    const Animator* animator = object(path).getComponent<Animator>();
+    if (animator == nullptr) {
+        throw ScriptFailure("'" + path + "' has no Animator, so it has no state");
+    }
+    return std::string(animator->currentState());
 }
 
 nlohmann::json WorldQueries::logLines(const std::string& text) const {

@@ -1,6 +1,6 @@
 // WorldQueries: what a script reads from a running world: objects by path, and
 // the values of the query kinds (transforms, active flags, component fields,
-// settings-store keys, log lines) as JSON.
+// settings-store keys, log lines, animator states) as JSON.
 //
 // Object paths are names joined by '/', "Canvas/Menu/Play". The first name is a
 // root object's, active or not; when no root has it, the first active object
@@ -38,6 +38,7 @@ class WorldQueries {
                          const std::string& name) const;
     nlohmann::json key(const std::string& name, const std::string& type) const;
     nlohmann::json logLines(const std::string& text) const;
+    nlohmann::json animatorState(const std::string& path) const;
 
     World& world_;
 };

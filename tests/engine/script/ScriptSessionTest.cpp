@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/input/Pointer.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
@@ -184,6 +186,22 @@ expect key Name string "Ann Lee"
     ASSERT_FALSE(problem) << problem->message();
     EXPECT_EQ(g.game.world().store().getInt("Level", 0), 4);
     EXPECT_EQ(g.game.world().time().frameCount(), 0);
+}
+
+TEST(ScriptSession, StateReadsTheStateAnAnimatorPlays) {
+    MenuGame g;
+    engine::World& world = g.game.world();
+    engine::SceneObject& rig = world.createObject("Rig");
+    rig.setSurvivesSceneLoad(true);  // the session opens the start scene first
+    rig.addComponent<engine::Animator>(engine::AnimatorController::fromJson(
+        nlohmann::json::parse(R"({"clips": [{"name": "Still", "length": 1}],
+                                  "states": [{"name": "Runner", "clip": "Still"}]})"),
+        "rig.json", world.log()));
+    auto problem =
+        g.session.run("expect state Rig \"Runner\"\nquery state Walker\n", "state.script");
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->line, 2);
+    EXPECT_NE(problem->reason.find("'Walker' has no Animator"), std::string::npos);
 }
 
 TEST(ScriptSession, ABadLineStopsTheSessionNamingTheLine) {
