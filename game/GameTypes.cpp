@@ -21,9 +21,13 @@
 #include "game/core/UpgradeVariable.h"
 #include "game/gameplay/AmmoBeltController.h"
 #include "game/gameplay/BeltController.h"
+#include "game/gameplay/CameraController.h"
+#include "game/gameplay/GunGateController.h"
 #include "game/gameplay/GunLevelController.h"
 #include "game/gameplay/HandGunActivater.h"
 #include "game/gameplay/HoldSterController.h"
+#include "game/gameplay/UpgradeZonEnterController.h"
+#include "game/gameplay/UpgradeZoneController.h"
 #include "game/gameplay/XpMachineManager.h"
 #include "game/gameplay/effects/BandTextureMover.h"
 #include "game/gameplay/effects/MaterialInstance.h"
@@ -118,6 +122,12 @@ void registerCoreTypes(engine::ComponentRegistry& components, engine::AssetRegis
     components.add<HoldSterController>();
     components.add<XpMachineManager>();
     components.add<AmmoBeltController>();
+
+    // ==== Gameplay: gun gates, the upgrade zone and the camera switch ====
+    components.add<GunGateController>();
+    components.add<UpgradeZoneController>();
+    components.add<UpgradeZonEnterController>();
+    components.add<CameraController>();
 
     // ==== Gameplay: track visuals ====
     components.add<BandTextureMover>();
