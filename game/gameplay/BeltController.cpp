@@ -9,6 +9,7 @@
 #include "game/gameplay/GunLevelController.h"
 #include "game/gameplay/HandGunActivater.h"
 #include "game/gameplay/HoldSterController.h"
+#include "game/gameplay/UpgradeZoneController.h"
 #include "game/ui/UpgradeButtonController.h"
 
 namespace game {
@@ -50,11 +51,13 @@ std::string BeltController::HolsterKey(int index) {
 void BeltController::onEnable() {
     HandGunActivater::OnNextGun.add(this, &BeltController::NextGun);
     UpgradeButtonController::OnDamageBought.add(this, &BeltController::UpgradeGun);
+    UpgradeZoneController::OnGunCollect.add(this, &BeltController::ChangeGun);
 }
 
 void BeltController::onDisable() {
     HandGunActivater::OnNextGun.remove(this, &BeltController::NextGun);
     UpgradeButtonController::OnDamageBought.remove(this, &BeltController::UpgradeGun);
+    UpgradeZoneController::OnGunCollect.remove(this, &BeltController::ChangeGun);
 }
 
 void BeltController::onFirstFrame() {

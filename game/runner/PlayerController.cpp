@@ -12,7 +12,9 @@
 #include "engine/tween/Tweens.h"
 #include "game/core/Data.h"
 #include "game/core/GameController.h"
+#include "game/gameplay/GunGateController.h"
 #include "game/gameplay/HandGunActivater.h"
+#include "game/gameplay/XpMachineManager.h"
 #include "game/helper/MorrowExtensions.h"
 #include "game/runner/MoneyCollectableController.h"
 #include "game/runner/ObstacleController.h"
@@ -56,6 +58,7 @@ void PlayerController::onEnable() {
     HandGunActivater::OnHandAnimationPlay.add(this, &PlayerController::SwipeDeactiveAndMove);
     HandGunActivater::OnGunActivated.add(this, &PlayerController::SwipeActivateAndMove);
     StartPanel::OnHandLevelChanged.add(this, &PlayerController::EvolveHand);
+    XpMachineManager::OnHandLevelChanged.add(this, &PlayerController::EvolveHand);
     StartPanel::OnHandLevelChangedInitialize.add(
         this, &PlayerController::EvolveHandInStartPanelInitialize);
 }
@@ -64,6 +67,7 @@ void PlayerController::onDisable() {
     HandGunActivater::OnHandAnimationPlay.remove(this, &PlayerController::SwipeDeactiveAndMove);
     HandGunActivater::OnGunActivated.remove(this, &PlayerController::SwipeActivateAndMove);
     StartPanel::OnHandLevelChanged.remove(this, &PlayerController::EvolveHand);
+    XpMachineManager::OnHandLevelChanged.remove(this, &PlayerController::EvolveHand);
     StartPanel::OnHandLevelChangedInitialize.remove(
         this, &PlayerController::EvolveHandInStartPanelInitialize);
 }
@@ -179,6 +183,10 @@ void PlayerController::onContactEnter(engine::Collider& other) {
         TouchObstacle(o);
     } else if (o.compareTag("Gate")) {
         TouchGate(o);
+    } else if (o.compareTag("GunGate")) {
+        TouchGunGate(o);
+    } else if (o.compareTag("XpMachine")) {
+        TouchXpMachine(o);
     } else if (o.compareTag("UpgradeZoneExit")) {
         if (engine::Animator* hand = FirstChildAnimator()) {
             hand->setEnabled(true);
@@ -192,6 +200,28 @@ void PlayerController::onContactEnter(engine::Collider& other) {
 void PlayerController::onContactExit(engine::Collider& other) {
     if (other.object().compareTag("SpeedBand")) {
         LeaveSpeedBand();
+    }
+}
+
+void PlayerController::TouchGunGate(engine::SceneObject& other) {
+    auto* gate = other.getComponent<GunGateController>();
+    if (gate == nullptr) {
+        world().log().error("PlayerController: a \"GunGate\" has no GunGateController",
+                            other.name());
+        return;
+    }
+    // A collected gate is only folding away; its gun is already on the way.
+    if (!gate->IsDeactivated()) {
+        gate->CollectGun();
+    }
+}
+
+void PlayerController::TouchXpMachine(engine::SceneObject& other) {
+    if (auto* machine = other.getComponent<XpMachineManager>()) {
+        machine->HandlePlayerTouchedXPMachine();
+    } else {
+        world().log().error("PlayerController: an \"XpMachine\" has no XpMachineManager",
+                            other.name());
     }
 }
 

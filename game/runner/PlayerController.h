@@ -14,8 +14,10 @@
 // Design note: contacts. A trigger contact is dispatched on the other collider's
 // tag, in this order: "Collectable" (money), "Obstacle" (stop; the level's end
 // completes the level, any other obstacle knocks back and loses 1 health), "Gate"
-// (the buff, once), "UpgradeZoneExit" (hand animator back on) and "SpeedBand"
-// (fast +2, slow -1 while touched). Knockback tweens the follower's position as a
+// (the buff, once), "GunGate" (its gun is collected, once), "XpMachine" (it sinks
+// and sends its partial belt), "UpgradeZoneExit" (hand animator back on) and
+// "SpeedBand" (fast +2, slow -1 while touched). Hand levels reached by a bought
+// evolution or by the experience machine's belts both evolve the hand. Knockback tweens the follower's position as a
 // fraction of the path back by force / 100 (force capped at 25), never below 0;
 // a second knockback during the first runs alongside it from the current position
 // and each restores the speed when it ends.
@@ -122,6 +124,8 @@ class PlayerController final : public engine::Component {
     void Steer();
     void TouchObstacle(engine::SceneObject& other);
     void TouchGate(engine::SceneObject& other);
+    void TouchGunGate(engine::SceneObject& other);
+    void TouchXpMachine(engine::SceneObject& other);
     void EnterSpeedBand(engine::SceneObject& other);
     void LeaveSpeedBand();
     // Shows handMeshes[level], clamped into the models and logged.

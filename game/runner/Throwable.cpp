@@ -8,6 +8,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
+#include "game/gameplay/GunGateController.h"
+#include "game/gameplay/XpMachineManager.h"
 #include "game/runner/ObstacleController.h"
 #include "game/runner/StackableController.h"
 #include "game/runner/gate/GateController.h"
@@ -42,7 +44,7 @@ void DeliverTo(engine::SceneObject& target, std::string_view tag, const char* ty
                                target.name());
 }
 
-constexpr std::array<ContactRow, 4> kContactTable{{
+constexpr std::array<ContactRow, 6> kContactTable{{
     {"Obstacle",
      [](engine::SceneObject& target, float damage) {
          DeliverTo<ObstacleController>(
@@ -60,6 +62,17 @@ constexpr std::array<ContactRow, 4> kContactTable{{
      [](engine::SceneObject& target, float) {
          DeliverTo<StackableController>(target, "Stackable", "StackableController",
                                         [](StackableController& stackable) { stackable.Stack(1); });
+     }},
+    {"GunGate",
+     [](engine::SceneObject& target, float damage) {
+         DeliverTo<GunGateController>(target, "GunGate", "GunGateController",
+                                      [damage](GunGateController& gate) { gate.FillBar(damage); });
+     }},
+    {"XpMachine",
+     [](engine::SceneObject& target, float damage) {
+         DeliverTo<XpMachineManager>(
+             target, "XpMachine", "XpMachineManager",
+             [damage](XpMachineManager& machine) { machine.BeltMove(damage); });
      }},
     {"UpgradeZoneEnter", nullptr},
 }};
