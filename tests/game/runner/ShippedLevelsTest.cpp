@@ -1,7 +1,8 @@
-// The shipped runner levels, "Level 1" to "Level 3": each loads its own layout, the
-// player rig is wired the way the run needs it, every kind of track object stands
-// on every level, the level ends are the generator's rows as it makes them now,
-// and each level plays to its end in 30 to 60 seconds.
+// The shipped runner levels, "Level 1" to "Level 6": each loads its own layout, the
+// player rig is wired the way the run needs it, every kind of buff-gate track
+// object stands on each of the first three levels, the gun-hand objects on the
+// next three, the level ends are the generator's rows as it makes them now, and
+// each level plays to its end in 30 to 60 seconds.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -20,8 +21,11 @@
 #include "engine/spline/SplinePath.h"
 #include "game/core/Data.h"
 #include "game/gameplay/BeltController.h"
+#include "game/gameplay/GunGateController.h"
 #include "game/gameplay/HandGunActivater.h"
 #include "game/gameplay/HoldSterController.h"
+#include "game/gameplay/UpgradeZoneController.h"
+#include "game/gameplay/XpMachineManager.h"
 #include "game/runner/EndGameManager.h"
 #include "game/runner/MoneyCollectableController.h"
 #include "game/runner/ObstacleController.h"
@@ -43,7 +47,10 @@ namespace {
 
 using game::GateBuffType;
 
-const std::vector<std::string> kLevels = {"Level 1", "Level 2", "Level 3"};
+const std::vector<std::string> kLevels = {"Level 1", "Level 2", "Level 3",
+                                          "Level 4", "Level 5", "Level 6"};
+// The levels of the buff gates, before the gun gates and the machine arrive.
+const std::vector<std::string> kFirstLevels = {"Level 1", "Level 2", "Level 3"};
 
 // The layout the level manager placed: "Level/Level Manager/<its only child>".
 engine::SceneObject* layoutOf(test::ShippedGame& g) {
@@ -175,7 +182,7 @@ TEST(ShippedLevels, ThePlayerRigIsWiredForTheRun) {
 
 TEST(ShippedLevels, EveryLevelHasEveryKindOfTrackObject) {
     std::set<std::vector<float>> layouts;  // the obstacles' places, to tell the levels apart
-    for (const std::string& level : kLevels) {
+    for (const std::string& level : kFirstLevels) {
         SCOPED_TRACE(level);
         test::ShippedGame g;
         ASSERT_TRUE(g.start(level));
@@ -247,12 +254,47 @@ TEST(ShippedLevels, EveryLevelHasEveryKindOfTrackObject) {
         ASSERT_NE(distance, nullptr);
         EXPECT_EQ(distance->object().getComponent<engine::TextMesh>()->text(), "0m");
     }
-    EXPECT_EQ(layouts.size(), kLevels.size());
+    EXPECT_EQ(layouts.size(), kFirstLevels.size());
+}
+
+// Level 4 brings gun gates and the upgrade zone, level 5 the experience machine,
+// level 6 both; the zone has a slot for every gun gate of its level.
+TEST(ShippedLevels, TheGunHandLevelsIntroduceGunGatesTheZoneAndTheMachine) {
+    struct Case {
+        const char* level;
+        bool gunGates;
+        bool machines;
+    };
+    for (const Case& c : {Case{"Level 4", true, false}, Case{"Level 5", false, true},
+                          Case{"Level 6", true, true}}) {
+        SCOPED_TRACE(c.level);
+        test::ShippedGame g;
+        ASSERT_TRUE(g.start(c.level));
+        engine::SceneObject& track = *layoutOf(g);
+        auto gates = track.getComponentsInChildren<game::GunGateController>();
+        auto zones = track.getComponentsInChildren<game::UpgradeZoneController>();
+        auto machines = track.getComponentsInChildren<game::XpMachineManager>();
+        EXPECT_EQ(!gates.empty(), c.gunGates);
+        EXPECT_EQ(zones.size(), c.gunGates ? 1u : 0u);
+        EXPECT_EQ(!machines.empty(), c.machines);
+        for (auto* gate : gates) {
+            EXPECT_EQ(gate->object().tag(), "GunGate");
+            ASSERT_TRUE(gate->guns);
+            EXPECT_EQ(gate->guns->transform().childCount(), 6u);
+        }
+        if (!zones.empty()) {
+            EXPECT_GE(zones.front()->Areas.size(), gates.size());
+        }
+        for (auto* machine : machines) {
+            EXPECT_EQ(machine->object().tag(), "XpMachine");
+        }
+        EXPECT_TRUE(g.errors().empty()) << g.errors().front();
+    }
 }
 
 TEST(ShippedLevels, TheLevelEndsAreTheGeneratorsOwnRows) {
     const tools::LevelEndGenerator generator(HOLSTER_SOURCE_DIR "/assets");
-    for (int n = 1; n <= 3; ++n) {
+    for (int n = 1; n <= static_cast<int>(kLevels.size()); ++n) {
         const std::string file = "templates/level/layouts/Level" + std::to_string(n) + ".json";
         SCOPED_TRACE(file);
         std::ifstream in(HOLSTER_SOURCE_DIR "/assets/" + file);
