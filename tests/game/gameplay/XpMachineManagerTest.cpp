@@ -431,17 +431,21 @@ TEST_F(XpMachineRig, AFullBeltFliesToTheSliderShrinkingAndFollowsItWhenItMoves) 
     sliderRect->setPosition({-200, 0});  // the slider moves: the belt follows it
     const engine::Vec3 moved = SliderGoal();
     ASSERT_GT((moved - goal).length(), 1.0f);
+    const engine::Ref<engine::SceneObject> flying(belt);
+    float lastScale = 1.0f;
     bool arrived = false;
     for (int i = 0; i < 30 && !arrived; ++i) {
+        lastScale = flying->transform().localScale().x;
         world.runFrame();
         arrived = SpawnedEffect() != nullptr;
     }
     ASSERT_TRUE(arrived);
+    EXPECT_FALSE(flying);                 // the belt is gone with its arrival
+    EXPECT_NEAR(lastScale, 0.3f, 1e-3f);  // shrunk over 0.59 s on the way
     EXPECT_NEAR((SpawnedEffect()->transform().position() - moved).length(), 0.0f, 1e-3f);
     EXPECT_NEAR(engine::angleBetween(SpawnedEffect()->transform().rotation(),
                                      effect->transform().rotation()),
                 0.0f, 0.1f);
-    EXPECT_TRUE(belt.isDestroyPending());
     EXPECT_TRUE(increase->object().activeSelf());
 
     Seconds(0.5f);
