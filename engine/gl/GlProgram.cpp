@@ -50,6 +50,14 @@ void GlProgram::set(const char* uniform, const Mat4& value) const {
     glUniformMatrix4fv(glGetUniformLocation(id_, uniform), 1, GL_FALSE, value.m.data());
 }
 
+static_assert(sizeof(Mat4) == 16 * sizeof(float), "a Mat4 array is a float array");
+
+void GlProgram::set(const char* uniform, const Mat4* values, int count) const {
+    if (count > 0) {
+        glUniformMatrix4fv(glGetUniformLocation(id_, uniform), count, GL_FALSE, values->m.data());
+    }
+}
+
 void GlProgram::set(const char* uniform, Color value) const {
     set(uniform, value.r, value.g, value.b, value.a);
 }

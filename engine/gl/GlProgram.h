@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/gl/GlApi.h"
-#include "engine/math/Mat4.h"
 #include "engine/math/Color.h"
+#include "engine/math/Mat4.h"
 
 namespace engine {
 
@@ -21,6 +21,7 @@ class GlProgram {
     void use() const { glUseProgram(id_); }                  // makes it current
 
     void set(const char* uniform, const Mat4& value) const;                   // sets a mat4
+    void set(const char* uniform, const Mat4* values, int count) const;       // a mat4 array
     void set(const char* uniform, Color value) const;                         // sets a vec4
     void set(const char* uniform, float x, float y, float z, float w) const;  // sets a vec4
     void set(const char* uniform, float x, float y, float z) const;           // sets a vec3

@@ -16,8 +16,8 @@
 
 #include "engine/gl/GlApi.h"
 #include "engine/gl/GlProgram.h"
-#include "engine/math/Mat4.h"
 #include "engine/math/Color.h"
+#include "engine/math/Mat4.h"
 
 namespace engine {
 

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/render/ColorLerp.h"
+#include "engine/render/RenderList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
@@ -101,12 +102,14 @@ void ParticleEffect::age(float dt) {
 }
 
 void ParticleEffect::onEnable() {
+    RenderList::of(world()).add(*this, renderSlot_);
     if (playOnEnable) {
         play();
     }
 }
 
 void ParticleEffect::onDisable() {
+    RenderList::remove(world(), *this, renderSlot_);
     stop(true);
 }
 

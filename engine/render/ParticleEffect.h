@@ -21,6 +21,7 @@
 #include "engine/math/Vec2.h"
 #include "engine/render/Material.h"
 #include "engine/render/Particle.h"
+#include "engine/render/RenderSlot.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -74,6 +75,7 @@ class ParticleEffect : public Component, public ParticleSettings {
     void age(float dt);
 
     std::vector<Particle> particles_;
+    RenderSlot renderSlot_;  // in the render list while enabled
     bool playing_ = false;
     bool emitting_ = false;
     float cycleTime_ = 0.0f;  // game seconds into the current cycle

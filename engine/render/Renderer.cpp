@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/render/RenderList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
@@ -34,6 +35,14 @@ Material& Renderer::material(std::size_t slot) {
         current = current->privateCopy(handle());
     }
     return *current;
+}
+
+void Renderer::onEnable() {
+    RenderList::of(world()).add(*this, renderSlot_);
+}
+
+void Renderer::onDisable() {
+    RenderList::remove(world(), *this, renderSlot_);
 }
 
 }  // namespace engine

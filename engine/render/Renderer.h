@@ -7,6 +7,9 @@
 // then holds the copy, and later changes touch this renderer alone. A copy knows
 // the renderer it was made for, so a renderer copied by instantiate keeps drawing
 // its original's copy (as a shared material) until it asks for its own.
+//
+// A renderer is in its world's RenderList while it is enabled on an active object;
+// a subclass that overrides onEnable or onDisable calls these first.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +18,7 @@
 
 #include "engine/assets/FieldTable.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderSlot.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -37,8 +41,13 @@ class Renderer : public Component {
         f.field("materials", &Renderer::materials_);
     }
 
+  protected:
+    void onEnable() override;   // joins the render list
+    void onDisable() override;  // leaves the render list
+
   private:
     std::vector<std::shared_ptr<Material>> materials_;
+    RenderSlot renderSlot_;
 };
 
 }  // namespace engine

@@ -1,11 +1,18 @@
 // SpriteRenderer: draws a sprite as a flat picture at its object, tinted by a
 // colour, facing the object's -z (towards a camera looking down the track).
+//
+// Sprites draw after the scene's meshes, particles and text meshes, hidden by
+// whatever of those stands in front of them, in the order of their sortingOrder:
+// where two sprites overlap, the higher order shows on top whichever is nearer
+// (sprites write no depth, so layered pictures need no spacing); equal orders draw
+// in the order the sprites were enabled.
 #pragma once
 
 #include <memory>
 
 #include "engine/assets/FieldTable.h"
 #include "engine/math/Color.h"
+#include "engine/render/RenderSlot.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
 
@@ -35,12 +42,17 @@ class SpriteRenderer : public Component {
         f.field("sortingOrder", &SpriteRenderer::sortingOrder_);
     }
 
+  protected:
+    void onEnable() override;   // joins the render list
+    void onDisable() override;  // leaves the render list
+
   private:
     std::shared_ptr<Sprite> sprite_;
     Color color_ = Color::white();
     bool flipX_ = false;
     bool flipY_ = false;
     int sortingOrder_ = 0;
+    RenderSlot renderSlot_;
 };
 
 }  // namespace engine

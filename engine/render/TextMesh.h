@@ -7,6 +7,7 @@
 
 #include "engine/assets/FieldTable.h"
 #include "engine/math/Color.h"
+#include "engine/render/RenderSlot.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -39,11 +40,16 @@ class TextMesh : public Component {
         f.field("alignment", &TextMesh::alignment_);
     }
 
+  protected:
+    void onEnable() override;   // joins the render list
+    void onDisable() override;  // leaves the render list
+
   private:
     std::string text_;
     float size_ = 1.0f;
     Color color_ = Color::white();
     TextAlignment alignment_ = TextAlignment::Center;
+    RenderSlot renderSlot_;
 };
 
 }  // namespace engine

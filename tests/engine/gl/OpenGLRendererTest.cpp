@@ -23,72 +23,18 @@
 #include "engine/ui/TextInput.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UISystem.h"
-#include "tests/engine/gl/RenderRig.h"
+#include "tests/engine/gl/RenderFixture.h"
 
 namespace {
 
 using engine::Color;
 using engine::Vec2;
 using engine::Vec3;
+using test::countPixels;
+using test::kSize;
+using test::uiRect;
 
-constexpr int kSize = 240;
-const Color kBackground{0.0f, 0.0f, 1.0f};
-
-// Pixels in [x0, x1) x [y0, y1) that pass `test`.
-template <class Test>
-int countPixels(const test::Frame& frame, int x0, int y0, int x1, int y1, Test test) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            n += test(frame.at(x, y)) ? 1 : 0;
-        }
-    }
-    return n;
-}
-
-// The camera of every scene here: 6 units in front of the origin, looking at it.
-void placeCamera(engine::World& world) {
-    engine::SceneObject& eye = world.createObject("Camera");
-    eye.setTag(engine::Camera::kMainTag);
-    eye.transform().setPosition({0, 0, -6});
-    eye.addComponent<engine::Camera>().setBackgroundColor(kBackground);
-}
-
-// A rect at `position` (its bottom-left corner, canvas units) of `size` on `canvas`.
-engine::UIRect& uiRect(engine::World& world, engine::SceneObject& canvas, const char* name,
-                       Vec2 position, Vec2 size) {
-    auto& r = world.createObject(name, &canvas.transform()).addComponent<engine::UIRect>();
-    r.setAnchors({0, 0}, {0, 0});
-    r.setPivot({0, 0});
-    r.setSize(size);
-    r.setPosition(position);
-    return r;
-}
-
-// Every test draws on its own virtual display into a kSize x kSize window, with the
-// camera of placeCamera. Without a virtual display the test is skipped, saying why.
-class OpenGLRendererTest : public ::testing::Test {
-  protected:
-    test::RenderRig rig{kSize, kSize};
-    engine::World world;
-
-    void SetUp() override {
-        if (!rig.display.running()) {
-            GTEST_SKIP() << rig.display.problem();
-        }
-        ASSERT_TRUE(rig.window) << "window on the virtual display: " << rig.problem;
-        world.log().setStderr(false);
-        world.log().setCapture(true);
-        placeCamera(world);
-    }
-
-    // A canvas whose units are the window's pixels.
-    engine::SceneObject& pixelCanvas() {
-        engine::SceneObject& canvas = world.createObject("Canvas");
-        canvas.addComponent<engine::Canvas>().setReferenceResolution({kSize, kSize});
-        return canvas;
-    }
-};
+class OpenGLRendererTest : public test::RenderFixture {};
 
 // A red box left of centre, a white "88" text mesh right of centre; a canvas with
 // a green image half filled along the bottom and a black UI text across the top.
@@ -135,9 +81,7 @@ TEST_F(OpenGLRendererTest, DrawsMeshesTextAndUIWherePlaced) {
     EXPECT_GT(countPixels(frame, 145, 95, 200, 145, light), 50) << "text mesh";
     // The box's batch, the text mesh's glyphs, and the UI's image and glyphs together.
     EXPECT_EQ(renderer.drawCallsLastFrame(), 3);
-    for (const engine::LogEntry& e : world.log().entries()) {
-        EXPECT_NE(e.level, engine::LogLevel::Error) << e.message;
-    }
+    expectNoErrors();
 }
 
 }  // namespace
