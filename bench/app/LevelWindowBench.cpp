@@ -1,4 +1,5 @@
-// "Level 1" from the shipped files as the desktop build shows it, in a hidden
+// "Level 1" and "Level 5" (gun-hand objects: machines, ammo belts, world-space
+// bars) from the shipped files as the desktop build shows them, in a hidden
 // 540 x 960 window: one drawn frame with read-back (counters: drawCalls, objects),
 // and a load of the scene while a loading step runs, as the window's does
 // (counters: loadingSteps, and longestGapMs, the longest stretch of the load
@@ -33,7 +34,7 @@ std::unique_ptr<engine::Window> openWindow(benchmark::State& state) {
     return window;
 }
 
-void BM_LevelOneFrame(benchmark::State& state) {
+void DrawSceneFrames(benchmark::State& state, const char* scene) {
     std::unique_ptr<engine::Window> window = openWindow(state);
     if (!window) {
         return;
@@ -44,8 +45,8 @@ void BM_LevelOneFrame(benchmark::State& state) {
     world.log().setStderr(false);
     window->resizeScreen(world);
     auto& renderer = world.addSystem<engine::OpenGLRenderer>(world);
-    if (!world.loadSceneNow(kScene)) {
-        state.SkipWithError("Level 1 does not load");
+    if (!world.loadSceneNow(scene)) {
+        state.SkipWithError((std::string(scene) + " does not load").c_str());
         return;
     }
     for (auto _ : state) {
@@ -55,7 +56,16 @@ void BM_LevelOneFrame(benchmark::State& state) {
     state.counters["drawCalls"] = static_cast<double>(renderer.drawCallsLastFrame());
     state.counters["objects"] = static_cast<double>(world.objectCount());
 }
+
+void BM_LevelOneFrame(benchmark::State& state) {
+    DrawSceneFrames(state, kScene);
+}
 BENCHMARK(BM_LevelOneFrame)->Unit(benchmark::kMillisecond);
+
+void BM_LevelFiveFrame(benchmark::State& state) {
+    DrawSceneFrames(state, "Level 5");
+}
+BENCHMARK(BM_LevelFiveFrame)->Unit(benchmark::kMillisecond);
 
 void BM_LevelOneLoadWithLoadingStep(benchmark::State& state) {
     engine::HeadlessGame game({HOLSTER_SOURCE_DIR "/assets", "", engine::Random::kDefaultSeed},

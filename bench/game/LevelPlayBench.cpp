@@ -1,10 +1,10 @@
-// "Level 1" played headless to its end: the shipped scripted session
-// (assets/scripts/level1.script) from the start panel through the gates, a
-// knockback and the level end to the level-completed panel, on the fixed-step
-// clock. Each iteration builds the game, loads the scene and plays it, as
-// `holster --script` does. Counters: simulated game seconds per real second
-// (realTimeFactor) and the process's peak resident memory (peakResidentMB; run
-// this benchmark alone for a figure of the level by itself).
+// Shipped levels played headless to their end: the scripted sessions
+// assets/scripts/level1.script (gates, a knockback), level4.script (gun gates,
+// the upgrade zone) and level5.script (experience machines and their belts), each
+// from the start panel to the level-completed panel, on the fixed-step clock. Each iteration builds
+// the game, loads the scene and plays it, as `holster --script` does. Counters: simulated game
+// seconds per real second (realTimeFactor) and the process's peak resident memory (peakResidentMB;
+// run this benchmark alone for a figure of the level by itself).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr const char* kScript = HOLSTER_SOURCE_DIR "/assets/scripts/level1.script";
-
 // Peak resident set of this process so far, in megabytes.
 double peakResidentMegabytes() {
     rusage usage{};
@@ -29,7 +27,7 @@ double peakResidentMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-void BM_LevelOnePlayedToItsEnd(benchmark::State& state) {
+void PlayScriptToItsEnd(benchmark::State& state, const char* script) {
     double simulated = 0.0;
     double real = 0.0;
     for (auto _ : state) {
@@ -40,7 +38,7 @@ void BM_LevelOnePlayedToItsEnd(benchmark::State& state) {
         world.log().setStderr(false);
         std::ostringstream out;
         engine::ScriptSession session(world, out, game.firstScene());
-        if (auto problem = session.runFile(kScript)) {
+        if (auto problem = session.runFile(script)) {
             state.SkipWithError(problem->message().c_str());
             return;
         }
@@ -52,6 +50,20 @@ void BM_LevelOnePlayedToItsEnd(benchmark::State& state) {
     state.counters["realTimeFactor"] = real > 0.0 ? simulated / real : 0.0;
     state.counters["peakResidentMB"] = peakResidentMegabytes();
 }
+
+void BM_LevelOnePlayedToItsEnd(benchmark::State& state) {
+    PlayScriptToItsEnd(state, HOLSTER_SOURCE_DIR "/assets/scripts/level1.script");
+}
 BENCHMARK(BM_LevelOnePlayedToItsEnd)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_LevelFourPlayedToItsEnd(benchmark::State& state) {
+    PlayScriptToItsEnd(state, HOLSTER_SOURCE_DIR "/assets/scripts/level4.script");
+}
+BENCHMARK(BM_LevelFourPlayedToItsEnd)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_LevelFivePlayedToItsEnd(benchmark::State& state) {
+    PlayScriptToItsEnd(state, HOLSTER_SOURCE_DIR "/assets/scripts/level5.script");
+}
+BENCHMARK(BM_LevelFivePlayedToItsEnd)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
