@@ -21,7 +21,7 @@ float clampedMatch(float match) {
 bool knownMode(CanvasRenderMode mode) {
     return mode == CanvasRenderMode::ScreenSpace || mode == CanvasRenderMode::WorldSpace;
 }
-// Where a frame's origin sits in its canvas: a fraction of the size.
+// Where a frame's children measure from: canvas units from the bottom-left corner.
 Vec2 originOf(const RectFrame& frame) {
     return {frame.pivot.x * frame.size.x, frame.pivot.y * frame.size.y};
 }

@@ -61,7 +61,9 @@ struct PanelHit {
 std::optional<PanelHit> meetPanel(const Canvas& canvas, const Camera& camera, const Ray& ray) {
     constexpr float kAlongTheRay = 1e-6f;  // |cos| of a ray that grazes the plane
     Mat4 toWorld = canvas.worldMatrix(&camera);
-    Vec3 normal = cross(toWorld.transformVector({1, 0, 0}), toWorld.transformVector({0, 1, 0}));
+    Vec3 across = toWorld.transformVector({1, 0, 0});
+    Vec3 up = toWorld.transformVector({0, 1, 0});
+    Vec3 normal = cross(across, up);
     if (normal.sqrLength() == 0.0f) {
         return std::nullopt;  // a flattened canvas has no plane
     }
@@ -70,7 +72,8 @@ std::optional<PanelHit> meetPanel(const Canvas& canvas, const Camera& camera, co
     if (std::abs(facing) < kAlongTheRay) {
         return std::nullopt;
     }
-    float distance = dot(normal, toWorld.transformPoint({0, 0, 0}) - ray.origin) / facing;
+    Vec3 corner = toWorld.transformPoint({0, 0, 0});
+    float distance = dot(normal, corner - ray.origin) / facing;
     if (!(distance >= 0.0f)) {
         return std::nullopt;  // behind the near plane, or behind the camera
     }
@@ -79,8 +82,11 @@ std::optional<PanelHit> meetPanel(const Canvas& canvas, const Camera& camera, co
     if (dot(at - eye.position(), eye.forward()) > camera.farClip()) {
         return std::nullopt;  // not drawn, so not touched
     }
-    Vec3 local = toWorld.affineInverse().transformPoint(at);
-    return PanelHit{distance, {local.x, local.y}};
+    // The axes of a pose are square to each other, so each projects on its own; no
+    // full inverse, which a panel flattened along its depth (z scale 0) would lack.
+    Vec3 offset = at - corner;
+    return PanelHit{distance,
+                    {dot(offset, across) / across.sqrLength(), dot(offset, up) / up.sqrLength()}};
 }
 }  // namespace
 

@@ -93,15 +93,18 @@ TEST(WorldCanvas, AButtonOnAPanelClicksFromATapAtItsProjectedCentre) {
         const char* name;
         bool faceCamera;
         bool onAMovingGate;  // the panel rides a gate that moves after the layout
+        bool flat;           // no depth scale
         Vec2 offset;         // from the projected centre, in pixels (the button is 58 wide)
         int clicks;
     };
     const Case cases[] = {
-        {"at its centre", false, false, {0, 0}, 1},
-        {"beside it", false, false, {40, 0}, 0},
-        {"on a moved gate, at its centre", false, true, {0, 0}, 1},
-        {"on a moved gate, where it stood", false, true, {0, 0}, 0},
-        {"edge-on but turned to the camera", true, false, {0, 0}, 1},
+        {"at its centre", false, false, false, {0, 0}, 1},
+        {"beside it", false, false, false, {40, 0}, 0},
+        {"on a moved gate, at its centre", false, true, false, {0, 0}, 1},
+        {"on a moved gate, where it stood", false, true, false, {0, 0}, 0},
+        {"edge-on but turned to the camera", true, false, false, {0, 0}, 1},
+        {"flat, at its centre", false, false, true, {0, 0}, 1},
+        {"flat, beside it", false, false, true, {40, 0}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,6 +113,9 @@ TEST(WorldCanvas, AButtonOnAPanelClicksFromATapAtItsProjectedCentre) {
         Canvas& panel = c.onAMovingGate ? rig.addPanel("Gate Panel", {0, 0, 10}, &gate) : rig.panel;
         panel.transform().setEulerAngles({0, c.faceCamera ? 90.0f : 0.0f, 0});
         panel.setFaceCamera(c.faceCamera);
+        if (c.flat) {
+            panel.transform().setLocalScale({0.01f, 0.01f, 0.0f});
+        }
         Button& button = rig.button(panel);
         Counter counter;
         button.onClick().add(&counter, &Counter::click);
