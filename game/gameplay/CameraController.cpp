@@ -46,6 +46,10 @@ void CameraController::ChangeCamBack() {
 }
 
 void CameraController::Show(std::string_view state) {
+    // A rig built in code may get its animator after this component.
+    if (!anim) {
+        anim = object().getComponent<engine::Animator>();
+    }
     engine::Animator* animator = anim.get();
     if (animator == nullptr) {
         world().log().error("CameraController on '" + object().name() +

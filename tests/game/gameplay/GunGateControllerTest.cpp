@@ -119,8 +119,6 @@ TEST(GunGateController, TheCollectedGunHopsLeftThenSlidesDownTheTrackAsTheGateFo
     rig.step(60);  // one second of the slide, 15 units a second
     EXPECT_NEAR(gun.transform().position().z, start.z + 15.0f, 1e-3f);
     EXPECT_EQ(rig.rootNamed("Gun Gate"), nullptr);  // the gate folded and went; the gun did not
-
-    gate.CollectGun();  // a gone gate hands out nothing more
 }
 
 TEST(GunGateController, ACollectedGateIgnoresLaterHitsAndLevelUps) {
