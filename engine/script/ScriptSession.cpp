@@ -6,6 +6,7 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/camera/Camera.h"
 #include "engine/input/Pointer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
@@ -188,6 +189,25 @@ void ScriptSession::feedPointer(const ScriptCommand& c) {
     }
 }
 
+Vec2 ScriptSession::rectCentre(const PixelRect& r) {
+    return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+}
+
+Vec2 ScriptSession::worldElementCentre(const std::string& path, const UIRect& rect,
+                                       const Canvas& canvas) const {
+    const Camera* camera = Camera::main(world_);
+    if (camera == nullptr) {
+        throw ScriptFailure("'" + path + "' stands on a world canvas and no camera shows it");
+    }
+    const Vec2 inCanvas = rectCentre(rect.canvasRect(canvas));
+    const Vec3 world = canvas.worldMatrix(camera).transformPoint({inCanvas.x, inCanvas.y, 0.0f});
+    const Vec3 screen = camera->worldToScreenPoint(world);
+    if (screen.z <= 0.0f) {
+        throw ScriptFailure("'" + path + "' stands behind the camera, so it cannot be tapped");
+    }
+    return {screen.x, screen.y};
+}
+
 void ScriptSession::tap(const std::string& path) {
     SceneObject& element = queries_.object(path);
     const UIRect* rect = element.getComponent<UIRect>();
@@ -197,13 +217,14 @@ void ScriptSession::tap(const std::string& path) {
     if (!element.activeInHierarchy()) {
         throw ScriptFailure("'" + path + "' is inactive; only a shown element can be tapped");
     }
-    if (element.getComponentInParent<Canvas>() == nullptr) {
+    const Canvas* canvas = element.getComponentInParent<Canvas>();
+    if (canvas == nullptr) {
         throw ScriptFailure("'" + path + "' is not under a canvas, so it is not on the screen");
     }
     // A real tap: the finger goes down at the element's centre, stays one frame, lifts.
     UISystem::of(world_).layoutNow();
-    PixelRect r = rect->screenRect();
-    Vec2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    const Vec2 centre = canvas->isWorldSpace() ? worldElementCentre(path, *rect, *canvas)
+                                               : rectCentre(rect->screenRect());
     Pointer& pointer = Pointer::of(world_);
     pointer.feedDown(centre);
     world_.runFrame();

@@ -16,11 +16,16 @@
 #include <string>
 #include <string_view>
 
+#include "engine/math/Vec2.h"
 #include "engine/script/ScriptCommand.h"
 #include "engine/script/ScriptProblem.h"
 #include "engine/script/WorldQueries.h"
 
 namespace engine {
+
+class Canvas;
+class UIRect;
+struct PixelRect;
 
 class World;
 
@@ -45,6 +50,10 @@ class ScriptSession {
     void runSeconds(double seconds);
     void feedPointer(const ScriptCommand& c);
     void tap(const std::string& path);
+    static Vec2 rectCentre(const PixelRect& r);
+    // Where an element of a world canvas shows on the screen, through the main camera.
+    Vec2 worldElementCentre(const std::string& path, const UIRect& rect,
+                            const Canvas& canvas) const;
     void printQuery(const ScriptCommand& c);
     void checkExpect(const ScriptCommand& c);
     std::optional<ScriptProblem> stop(ScriptProblem problem);

@@ -6,6 +6,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/camera/Camera.h"
 #include "engine/input/Pointer.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
@@ -202,6 +203,31 @@ TEST(ScriptSession, StateReadsTheStateAnAnimatorPlays) {
     ASSERT_TRUE(problem);
     EXPECT_EQ(problem->line, 2);
     EXPECT_NE(problem->reason.find("'Walker' has no Animator"), std::string::npos);
+}
+
+// A tap on a widget of a world canvas lands where the main camera shows it.
+TEST(ScriptSession, TapsAWorldCanvasWidgetWhereTheCameraShowsIt) {
+    MenuGame g;
+    engine::World& world = g.game.world();
+    engine::SceneObject& eye = world.createObject("Eye");
+    eye.setTag("MainCamera");
+    eye.addComponent<engine::Camera>();
+    engine::SceneObject& panel = world.createObject("Panel");
+    panel.transform().setPosition({2.0f, 1.0f, 10.0f});
+    panel.transform().setLocalScale({0.01f, 0.01f, 0.01f});
+    auto& canvas = panel.addComponent<engine::Canvas>();
+    canvas.setRenderMode(engine::CanvasRenderMode::WorldSpace);
+    canvas.setReferenceResolution({200.0f, 100.0f});
+    engine::SceneObject& play = world.createObject("Play", &panel.transform());
+    play.addComponent<engine::UIRect>().setSize({80.0f, 40.0f});
+    play.addComponent<engine::Button>();
+    play.addComponent<TapCounter>();
+    for (engine::SceneObject* o : {&eye, &panel}) {
+        o->setSurvivesSceneLoad(true);  // the session opens the start scene first
+    }
+    auto problem = g.session.run("tap Panel/Play\nexpect field Panel/Play TapCounter taps 1\n",
+                                 "world-tap.script");
+    ASSERT_FALSE(problem) << problem->message();
 }
 
 TEST(ScriptSession, ABadLineStopsTheSessionNamingTheLine) {
