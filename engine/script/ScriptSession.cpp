@@ -134,6 +134,10 @@ void ScriptSession::storeKey(const ScriptCommand& c) {
     } else {
         store.setString(key, c.words[2]);
     }
+    // Kept like any game write: a session on a store file leaves the key there.
+    if (!store.flush()) {
+        throw ScriptFailure("the settings store could not write '" + key + "'");
+    }
 }
 
 void ScriptSession::load(const std::string& scene) {
