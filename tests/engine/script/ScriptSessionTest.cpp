@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -87,19 +88,24 @@ class Finger : public engine::Component {
 
 // The fixture game: scenes "Menu" (the start) and "Level 1", output captured.
 struct MenuGame {
-    engine::HeadlessGame game{{HOLSTER_SOURCE_DIR "/tests/engine/script/fixtures", "", 1},
-                              [](engine::ComponentRegistry& c, engine::AssetRegistry&) {
-                                  c.add<engine::Canvas>();
-                                  c.add<engine::UIRect>();
-                                  c.add<engine::Button>();
-                                  c.add<Walker>();
-                                  c.add<TapCounter>();
-                                  c.add<Finger>();
-                              }};
-    std::ostringstream out;
-    engine::ScriptSession session{game.world(), out, game.firstScene()};
+    // The settings store is in memory unless `settings` names a file.
+    explicit MenuGame(const std::string& settings = "")
+        : game({HOLSTER_SOURCE_DIR "/tests/engine/script/fixtures", settings, 1},
+               [](engine::ComponentRegistry& c, engine::AssetRegistry&) {
+                   c.add<engine::Canvas>();
+                   c.add<engine::UIRect>();
+                   c.add<engine::Button>();
+                   c.add<Walker>();
+                   c.add<TapCounter>();
+                   c.add<Finger>();
+               }),
+          session(game.world(), out, game.firstScene()) {
+        game.world().log().setStderr(false);
+    }
 
-    MenuGame() { game.world().log().setStderr(false); }
+    engine::HeadlessGame game;
+    std::ostringstream out;
+    engine::ScriptSession session;
 
     std::vector<nlohmann::json> printed() const {
         std::vector<nlohmann::json> lines;
@@ -187,6 +193,21 @@ expect key Name string "Ann Lee"
     ASSERT_FALSE(problem) << problem->message();
     EXPECT_EQ(g.game.world().store().getInt("Level", 0), 4);
     EXPECT_EQ(g.game.world().time().frameCount(), 0);
+}
+
+// A session on a store file leaves what it stored there, as a game write does.
+TEST(ScriptSession, StoreKeepsTheKeyInAStoreFile) {
+    const std::string file = ::testing::TempDir() + "script-store.db";
+    std::remove(file.c_str());
+    {
+        MenuGame g(file);
+        ASSERT_FALSE(g.session.run("store Level int 4\n", "store.script"));
+    }
+    engine::Log log;
+    auto reopened = engine::SettingsStore::open(file, log);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->getInt("Level", 0), 4);
+    std::remove(file.c_str());
 }
 
 TEST(ScriptSession, StateReadsTheStateAnAnimatorPlays) {
