@@ -118,7 +118,7 @@ const GpuCache::GpuMesh* GpuCache::mesh(const std::shared_ptr<const Mesh>& mesh)
 
 const GpuCache::GpuMesh* GpuCache::skinned(const SkinnedMeshRenderer& renderer) {
     const std::shared_ptr<Mesh>& mesh = renderer.mesh();
-    if (!mesh || !drawable(*mesh)) {
+    if (!mesh) {
         return nullptr;
     }
     Handle h = renderer.handle();
@@ -129,13 +129,17 @@ const GpuCache::GpuMesh* GpuCache::skinned(const SkinnedMeshRenderer& renderer) 
     // Bones set or cleared without a mesh change still change the vertex layout.
     bool skin = renderer.skinsWithBones();
     if (added || entry.keep != mesh || entry.meshRevision != mesh->revision() ||
-        entry.weightsRevision != renderer.weightsRevision() || entry.gpu.skin != skin) {
+        entry.weightsRevision != renderer.weightsRevision() || entry.skin != skin) {
         entry.keep = mesh;
         entry.meshRevision = mesh->revision();
         entry.weightsRevision = renderer.weightsRevision();
-        fill(entry.gpu, *mesh, blended(*mesh, renderer.blendShapeWeights()), skin);
+        entry.skin = skin;
+        entry.drawable = drawable(*mesh);
+        if (entry.drawable) {
+            fill(entry.gpu, *mesh, blended(*mesh, renderer.blendShapeWeights()), skin);
+        }
     }
-    return &entry.gpu;
+    return entry.drawable ? &entry.gpu : nullptr;
 }
 
 void GpuCache::fill(GpuMesh& gpu, const Mesh& mesh, const std::vector<Vec3>& positions, bool skin) {

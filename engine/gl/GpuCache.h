@@ -78,7 +78,9 @@ class GpuCache {
         GpuMesh gpu;
         int meshRevision = 0;
         int weightsRevision = 0;
-        bool seen = false;  // drawn this frame; unseen entries are freed
+        bool skin = false;      // uploaded with bone indices and weights
+        bool drawable = false;  // the mesh was consistent at that revision
+        bool seen = false;      // drawn this frame; unseen entries are freed
     };
     struct TextureEntry {
         std::shared_ptr<const Texture> keep;
