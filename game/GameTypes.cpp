@@ -23,6 +23,10 @@
 #include "game/gameplay/BeltController.h"
 #include "game/gameplay/CameraController.h"
 #include "game/gameplay/GunGateController.h"
+#include "game/gameplay/gates/GlassGateController.h"
+#include "game/gameplay/gates/PlasticGateController.h"
+#include "game/gameplay/gates/TargetGateController.h"
+#include "game/gameplay/gates/WoodGateController.h"
 #include "game/gameplay/GunLevelController.h"
 #include "game/gameplay/HandGunActivater.h"
 #include "game/gameplay/HoldSterController.h"
@@ -128,6 +132,12 @@ void registerCoreTypes(engine::ComponentRegistry& components, engine::AssetRegis
     components.add<UpgradeZoneController>();
     components.add<UpgradeZonEnterController>();
     components.add<CameraController>();
+
+    // ==== Gameplay: layered damage gates ====
+    components.add<GlassGateController>();
+    components.add<PlasticGateController>();
+    components.add<TargetGateController>();
+    components.add<WoodGateController>();
 
     // ==== Gameplay: track visuals ====
     components.add<BandTextureMover>();
