@@ -22,6 +22,7 @@
 #include "game/gameplay/AmmoBeltController.h"
 #include "game/gameplay/BeltController.h"
 #include "game/gameplay/CameraController.h"
+#include "game/gameplay/CoinBowlController.h"
 #include "game/gameplay/GunGateController.h"
 #include "game/gameplay/gates/GlassGateController.h"
 #include "game/gameplay/gates/PlasticGateController.h"
@@ -30,6 +31,8 @@
 #include "game/gameplay/GunLevelController.h"
 #include "game/gameplay/HandGunActivater.h"
 #include "game/gameplay/HoldSterController.h"
+#include "game/gameplay/StickmanManager.h"
+#include "game/gameplay/StubManager.h"
 #include "game/gameplay/UpgradeZonEnterController.h"
 #include "game/gameplay/UpgradeZoneController.h"
 #include "game/gameplay/XpMachineManager.h"
@@ -138,6 +141,13 @@ void registerCoreTypes(engine::ComponentRegistry& components, engine::AssetRegis
     components.add<PlasticGateController>();
     components.add<TargetGateController>();
     components.add<WoodGateController>();
+
+    // ==== Gameplay: stickmen ====
+    components.add<StickmanManager>();
+
+    // ==== Gameplay: coin stubs and coin bowls ====
+    components.add<StubManager>();
+    components.add<CoinBowlController>();
 
     // ==== Gameplay: track visuals ====
     components.add<BandTextureMover>();
