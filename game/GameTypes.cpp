@@ -31,6 +31,7 @@
 #include "game/gameplay/GunLevelController.h"
 #include "game/gameplay/HandGunActivater.h"
 #include "game/gameplay/HoldSterController.h"
+#include "game/gameplay/StickmanManager.h"
 #include "game/gameplay/StubManager.h"
 #include "game/gameplay/UpgradeZonEnterController.h"
 #include "game/gameplay/UpgradeZoneController.h"
@@ -140,6 +141,9 @@ void registerCoreTypes(engine::ComponentRegistry& components, engine::AssetRegis
     components.add<PlasticGateController>();
     components.add<TargetGateController>();
     components.add<WoodGateController>();
+
+    // ==== Gameplay: stickmen ====
+    components.add<StickmanManager>();
 
     // ==== Gameplay: coin stubs and coin bowls ====
     components.add<StubManager>();
