@@ -24,6 +24,7 @@
 #include "game/gameplay/CameraController.h"
 #include "game/gameplay/CoinBowlController.h"
 #include "game/gameplay/GunGateController.h"
+#include "game/gameplay/gates/GlassController.h"
 #include "game/gameplay/gates/GlassGateController.h"
 #include "game/gameplay/gates/PlasticGateController.h"
 #include "game/gameplay/gates/TargetGateController.h"
@@ -145,7 +146,8 @@ void registerCoreTypes(engine::ComponentRegistry& components, engine::AssetRegis
     // ==== Gameplay: stickmen ====
     components.add<StickmanManager>();
 
-    // ==== Gameplay: coin stubs and coin bowls ====
+    // ==== Gameplay: glass panes, coin stubs and coin bowls ====
+    components.add<GlassController>();
     components.add<StubManager>();
     components.add<CoinBowlController>();
 
