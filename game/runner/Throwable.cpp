@@ -9,7 +9,13 @@
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
 #include "game/gameplay/GunGateController.h"
+#include "game/gameplay/StickmanManager.h"
+#include "game/gameplay/StubManager.h"
 #include "game/gameplay/XpMachineManager.h"
+#include "game/gameplay/gates/GlassController.h"
+#include "game/gameplay/gates/PlasticGateController.h"
+#include "game/gameplay/gates/TargetGateController.h"
+#include "game/gameplay/gates/WoodGateController.h"
 #include "game/runner/ObstacleController.h"
 #include "game/runner/StackableController.h"
 #include "game/runner/gate/GateController.h"
@@ -44,7 +50,14 @@ void DeliverTo(engine::SceneObject& target, std::string_view tag, const char* ty
                                target.name());
 }
 
-constexpr std::array<ContactRow, 6> kContactTable{{
+// A covered gate of kind T takes the hit on its cover (the virtual hit step).
+template <class T>
+void HitCover(engine::SceneObject& target, std::string_view tag, const char* typeName,
+              float damage) {
+    DeliverTo<T>(target, tag, typeName, [damage](T& gate) { gate.LayerGateGetDamage(damage); });
+}
+
+constexpr std::array<ContactRow, 12> kContactTable{{
     {"Obstacle",
      [](engine::SceneObject& target, float damage) {
          DeliverTo<ObstacleController>(
@@ -73,6 +86,34 @@ constexpr std::array<ContactRow, 6> kContactTable{{
          DeliverTo<XpMachineManager>(
              target, "XpMachine", "XpMachineManager",
              [damage](XpMachineManager& machine) { machine.BeltMove(damage); });
+     }},
+    {"PlasticGate",
+     [](engine::SceneObject& target, float damage) {
+         HitCover<PlasticGateController>(target, "PlasticGate", "PlasticGateController", damage);
+     }},
+    {"WoodGate",
+     [](engine::SceneObject& target, float damage) {
+         HitCover<WoodGateController>(target, "WoodGate", "WoodGateController", damage);
+     }},
+    {"TargetGate",
+     [](engine::SceneObject& target, float damage) {
+         HitCover<TargetGateController>(target, "TargetGate", "TargetGateController", damage);
+     }},
+    {"Glass",
+     [](engine::SceneObject& target, float damage) {
+         DeliverTo<GlassController>(target, "Glass", "GlassController",
+                                    [damage](GlassController& pane) { pane.BreakGate(damage); });
+     }},
+    {"CoinStub",
+     [](engine::SceneObject& target, float damage) {
+         DeliverTo<StubManager>(target, "CoinStub", "StubManager",
+                                [damage](StubManager& stub) { stub.GetStubDamage(damage); });
+     }},
+    {"Stickman",
+     [](engine::SceneObject& target, float damage) {
+         DeliverTo<StickmanManager>(
+             target, "Stickman", "StickmanManager",
+             [damage](StickmanManager& stickman) { stickman.Damage(damage); });
      }},
     {"UpgradeZoneEnter", nullptr},
 }};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,12 @@
 #include "engine/store/SettingsStore.h"
 #include "game/core/ClampVariable.h"
 #include "game/gameplay/HandGunActivater.h"
+#include "game/gameplay/StickmanManager.h"
+#include "game/gameplay/StubManager.h"
+#include "game/gameplay/gates/GlassController.h"
+#include "game/gameplay/gates/PlasticGateController.h"
+#include "game/gameplay/gates/TargetGateController.h"
+#include "game/gameplay/gates/WoodGateController.h"
 #include "game/runner/ObstacleController.h"
 #include "game/runner/Shooter.h"
 #include "game/runner/StackableController.h"
@@ -363,5 +370,66 @@ TEST_F(ThrowRig, TheDrawnGunsDamageMultipliesTheClampedPower) {
         shooter.Shoot();
         EXPECT_FLOAT_EQ(Projectile(manager, manager.transform().childCount() - 1).Damage(),
                         c.wantDamage);
+    }
+}
+
+// The covered gates, glass panes, coin stubs and stickmen each take the thrown
+// gun's damage through their own operation.
+TEST_F(ThrowRig, CoversPanesStubsAndStickmenTakeTheThrowsDamage) {
+    struct Case {
+        const char* tag;
+        std::function<std::function<float()>(engine::SceneObject&)> add;  // the count it keeps
+    };
+    auto cover = [](auto* gate) {
+        gate->health = 100.0f;
+        return std::function<float()>([gate] { return gate->currentHealth; });
+    };
+    const std::vector<Case> cases = {
+        {"PlasticGate",
+         [&](engine::SceneObject& o) {
+             return cover(&o.addComponent<game::PlasticGateController>());
+         }},
+        {"WoodGate",
+         [&](engine::SceneObject& o) {
+             return cover(&o.addComponent<game::WoodGateController>());
+         }},
+        {"TargetGate",
+         [&](engine::SceneObject& o) {
+             return cover(&o.addComponent<game::TargetGateController>());
+         }},
+        {"Glass",
+         [](engine::SceneObject& o) {
+             auto* pane = &o.addComponent<game::GlassController>();
+             pane->glassHealth = 100.0f;
+             return std::function<float()>([pane] { return 100.0f - pane->glassHealth; });
+         }},
+        {"CoinStub",
+         [](engine::SceneObject& o) {
+             auto* stub = &o.addComponent<game::StubManager>();
+             stub->health = 100.0f;
+             return std::function<float()>([stub] { return stub->currentHealth; });
+         }},
+        {"Stickman",
+         [](engine::SceneObject& o) {
+             auto* stickman = &o.addComponent<game::StickmanManager>();
+             stickman->health = 100.0f;
+             return std::function<float()>([stickman] { return 100.0f - stickman->health; });
+         }},
+    };
+    game::ThrowablePoolManager& manager = AddManager(0, 10);
+    game::Shooter& shooter = AddShooter(manager);
+    for (std::size_t lane = 0; lane < cases.size(); ++lane) {
+        const Case& c = cases[lane];
+        SCOPED_TRACE(c.tag);
+        const float x = 3.0f * static_cast<float>(lane);
+        engine::SceneObject& target = AddTarget(c.tag, 4.0f);
+        target.transform().setPosition({x, 0.0f, 4.0f});
+        std::function<float()> taken = c.add(target);
+        shooter.transform().setPosition({x, 0.0f, 0.0f});
+        Frames(1);
+        shooter.Shoot();
+        Frames(10);
+        EXPECT_FLOAT_EQ(taken(), 7.0f);
+        EXPECT_EQ(manager.ThrowablePool->countActive(), 0);
     }
 }
