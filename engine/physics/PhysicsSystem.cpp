@@ -54,6 +54,9 @@ struct PhysicsSystem::BodyEntry {
     std::unique_ptr<btRigidBody> rigid;              // null for a kinematic body of triggers
     bool dynamic = false;                            // moved by the dynamics world
     Pose pose;  // the pose last taken from or written to its transform
+    // Forces and torques added this step, carried over when the body is rebuilt.
+    btVector3 force{0.0f, 0.0f, 0.0f};
+    btVector3 torque{0.0f, 0.0f, 0.0f};
 };
 
 namespace {
@@ -395,6 +398,9 @@ void PhysicsSystem::dropRigid(BodyEntry& b) {
     if (b.dynamic) {
         b.body->velocity_ = fromBullet(b.rigid->getLinearVelocity());
         b.body->angularVelocity_ = fromBullet(b.rigid->getAngularVelocity());
+        // A setting changed after a push this step must not cancel the push.
+        b.force = b.rigid->getTotalForce();
+        b.torque = b.rigid->getTotalTorque();
         --dynamicBodies_;
     }
     dynamics_->removeRigidBody(b.rigid.get());
@@ -479,6 +485,11 @@ void PhysicsSystem::rebuildBody(uint32_t slot) {
     r.setAngularFactor(angular);
     r.setLinearVelocity(toBullet(body.velocity_) * linear);
     r.setAngularVelocity(toBullet(body.angularVelocity_) * angular);
+    // Added again, the carried pushes act only along axes that are still free.
+    r.applyCentralForce(b.force);
+    r.applyTorque(b.torque);
+    b.force.setZero();
+    b.torque.setZero();
     if (solid) {
         // Bullet's own sweep keeps fast solid bodies from passing through thin walls.
         r.setCcdMotionThreshold(smallest);

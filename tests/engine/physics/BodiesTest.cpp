@@ -96,6 +96,22 @@ TEST(PhysicsBodies, ForcesActOverOneStepAndImpulsesAtOnce) {
     }
 }
 
+// Changing a setting rebuilds the body; a push added earlier in the step still acts.
+TEST(PhysicsBodies, AForceAddedBeforeASettingChangeStillActs) {
+    PhysicsScene s;
+    PhysicsBody& body = dropBox(s, {0, 0, 0});
+    body.setUseGravity(false);
+    body.setMass(2);
+    s.run(1);
+    body.addForce({10, 0, 0});
+    body.addTorque({0, 0, 4});
+    body.setUseGravity(true);
+    s.run(1);  // one step
+    EXPECT_NEAR(body.velocity().x, 10.0f / 2 * 0.02f, 1e-3f);
+    EXPECT_NEAR(body.angularVelocity().z, 4.0f * 3 * 0.02f, 1e-3f);
+    EXPECT_LT(body.velocity().y, 0.0f);  // and gravity is on
+}
+
 TEST(PhysicsBodies, SolidBodiesCollideInsteadOfPassingThrough) {
     PhysicsScene s;
     PhysicsBody& a = dropBox(s, {-3, 0, 0});
