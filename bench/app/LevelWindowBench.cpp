@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/GameTypes.h"
+#include "bench/support/BenchWindow.h"
 #include "engine/gl/OpenGLRenderer.h"
 #include "engine/script/HeadlessGame.h"
 #include "engine/window/Window.h"
@@ -23,19 +24,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kScene = "Level 1";
 
-// A hidden window, or null after marking `state` skipped.
-std::unique_ptr<engine::Window> openWindow(benchmark::State& state) {
-    std::string problem;
-    std::unique_ptr<engine::Window> window =
-        engine::Window::open({"bench", 540, 960, true}, problem);
-    if (!window) {
-        state.SkipWithError(("no window (run under xvfb-run): " + problem).c_str());
-    }
-    return window;
-}
-
 void DrawSceneFrames(benchmark::State& state, const char* scene) {
-    std::unique_ptr<engine::Window> window = openWindow(state);
+    std::unique_ptr<engine::Window> window = bench::openBenchWindow(state);
     if (!window) {
         return;
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchWindow.h"
 #include "engine/camera/Camera.h"
 #include "engine/gl/OpenGLRenderer.h"
 #include "engine/render/Material.h"
@@ -98,12 +99,9 @@ std::vector<engine::Transform*> addStrapsAndPanels(engine::World& world) {
 }
 
 void BM_OpenGLRendererFrame(benchmark::State& state) {
-    std::string problem;
-    std::unique_ptr<engine::Window> window = engine::Window::open(
-        {"bench", static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true},
-        problem);
+    std::unique_ptr<engine::Window> window = bench::openBenchWindow(
+        state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!window) {
-        state.SkipWithError(("no window (run under xvfb-run): " + problem).c_str());
         return;
     }
     engine::World world;
@@ -124,11 +122,8 @@ BENCHMARK(BM_OpenGLRendererFrame)
 
 // The track with 50 swinging 8-bone straps and 20 panels, at 540 x 960.
 void BM_OpenGLRendererSkinnedAndPanelsFrame(benchmark::State& state) {
-    std::string problem;
-    std::unique_ptr<engine::Window> window =
-        engine::Window::open({"bench", 540, 960, true}, problem);
+    std::unique_ptr<engine::Window> window = bench::openBenchWindow(state);
     if (!window) {
-        state.SkipWithError(("no window (run under xvfb-run): " + problem).c_str());
         return;
     }
     engine::World world;

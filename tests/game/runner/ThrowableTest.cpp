@@ -97,11 +97,11 @@ class ThrowRig : public ::testing::Test {
         return s;
     }
 
-    // A target box tagged `tag`, 1 unit deep, at z.
-    engine::SceneObject& AddTarget(const std::string& tag, float z) {
+    // A target box tagged `tag`, 1 unit deep, at (x, 0, z).
+    engine::SceneObject& AddTarget(const std::string& tag, float z, float x = 0.0f) {
         engine::SceneObject& o = world.createObject(tag + " target");
         o.setTag(tag);
-        o.transform().setPosition({0.0f, 0.0f, z});
+        o.transform().setPosition({x, 0.0f, z});
         o.addComponent<engine::BoxCollider>();
         return o;
     }
@@ -206,10 +206,8 @@ TEST_F(ThrowRig, EachTaggedContactReturnsTheProjectileBeforeTheTargetReacts) {
         const ContactCase& c = cases[lane];
         SCOPED_TRACE(c.tag);
         const float x = 3.0f * static_cast<float>(lane);
-        engine::SceneObject& front = AddTarget(c.tag, 4.0f);
-        front.transform().setPosition({x, 0.0f, 4.0f});
-        engine::SceneObject& behind = AddTarget("Obstacle", 8.0f);
-        behind.transform().setPosition({x, 0.0f, 8.0f});
+        engine::SceneObject& front = AddTarget(c.tag, 4.0f, x);
+        engine::SceneObject& behind = AddTarget("Obstacle", 8.0f, x);
         auto& obstacle = behind.addComponent<game::ObstacleController>();
         game::ObstacleController* frontObstacle = nullptr;
         GateProbe* gate = nullptr;
@@ -422,8 +420,7 @@ TEST_F(ThrowRig, CoversPanesStubsAndStickmenTakeTheThrowsDamage) {
         const Case& c = cases[lane];
         SCOPED_TRACE(c.tag);
         const float x = 3.0f * static_cast<float>(lane);
-        engine::SceneObject& target = AddTarget(c.tag, 4.0f);
-        target.transform().setPosition({x, 0.0f, 4.0f});
+        engine::SceneObject& target = AddTarget(c.tag, 4.0f, x);
         std::function<float()> taken = c.add(target);
         shooter.transform().setPosition({x, 0.0f, 0.0f});
         Frames(1);
