@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <numbers>
 
 #include "engine/math/Vec2.h"
 #include "engine/render/ColorLerp.h"
@@ -39,6 +41,7 @@ float shapeDistance(const TextureRecipe& r, Vec2 p, Vec2 size) {
         }
         case TextureShape::Solid:
         case TextureShape::Gradient:
+        case TextureShape::Cracks:
             break;
     }
     return -1.0f;
@@ -58,10 +61,132 @@ Color shade(const TextureRecipe& r, Vec2 p, Vec2 size) {
         case TextureShape::Circle:
         case TextureShape::Ring:
         case TextureShape::RoundedRect:
+        case TextureShape::Cracks:
             break;
     }
     float coverage = std::clamp(0.5f - shapeDistance(r, p, size), 0.0f, 1.0f);
     return lerp(r.background, r.color, coverage);
+}
+
+// ==== Cracks ====
+
+// The crack paths' own generator (splitmix64): the same seed gives the same cracks
+// everywhere.
+class CrackDice {
+  public:
+    explicit CrackDice(int seed) : state_(static_cast<uint32_t>(seed)) {}
+    // Uniform in [0, 1).
+    float next() {
+        state_ += 0x9E3779B97F4A7C15ull;
+        uint64_t z = state_;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        z ^= z >> 31;
+        return static_cast<float>(z >> 40) / 16777216.0f;
+    }
+    // Uniform in [lo, hi).
+    float range(float lo, float hi) { return lo + (hi - lo) * next(); }
+
+  private:
+    uint64_t state_;
+};
+
+// One straight piece of a crack, in pixels.
+struct CrackSegment {
+    Vec2 a;
+    Vec2 b;
+    float halfWidth;
+};
+
+// The look of a crack: a step's length as a share of the half side, the most it
+// turns per step (radians), how many steps reach the edge, and its branches.
+constexpr float kCrackStep = 0.11f;
+constexpr float kCrackTurn = 0.3f;
+constexpr float kCrackSteps[2] = {7.0f, 11.0f};
+constexpr float kBranchChance = 0.35f;
+constexpr int kBranchSteps = 3;
+constexpr float kBranchTurn[2] = {0.45f, 1.1f};
+constexpr float kBranchShrink = 0.6f;
+// A main crack's width as a share of the shorter side, and the thinnest line drawn.
+constexpr float kCrackWidth = 0.012f;
+constexpr float kThinnestCrack = 1.0f;
+
+// Walks one jagged path of `steps` steps from `from`; with `branching`, some
+// steps fork off a short, thinner branch.
+void walkCrack(std::vector<CrackSegment>& out, CrackDice& dice, Vec2 from, float angle, int steps,
+               float step, float halfWidth, bool branching) {
+    Vec2 p = from;
+    for (int i = 0; i < steps; ++i) {
+        angle += dice.range(-kCrackTurn, kCrackTurn);
+        const float length = step * dice.range(0.7f, 1.3f);
+        const Vec2 q = p + Vec2{std::cos(angle), std::sin(angle)} * length;
+        out.push_back({p, q, halfWidth});
+        if (branching && dice.next() < kBranchChance) {
+            const float side = dice.next() < 0.5f ? -1.0f : 1.0f;
+            const float fork = angle + side * dice.range(kBranchTurn[0], kBranchTurn[1]);
+            walkCrack(out, dice, q, fork, kBranchSteps, step * kBranchShrink,
+                      halfWidth * kBranchShrink, false);
+        }
+        p = q;
+    }
+}
+
+// Every segment of the recipe's cracks, spread evenly round the centre with a
+// jitter, so no two lines leave in the same direction.
+std::vector<CrackSegment> crackSegments(const TextureRecipe& r, Vec2 size) {
+    std::vector<CrackSegment> out;
+    CrackDice dice(r.seed);
+    const int count = std::clamp(r.cracks, 0, Texture::kMaxCracks);
+    const float shorter = std::min(size.x, size.y);
+    const float step = shorter * 0.5f * kCrackStep;
+    const float halfWidth = std::max(kThinnestCrack, shorter * kCrackWidth) * 0.5f;
+    const float turn = 2.0f * std::numbers::pi_v<float>;
+    for (int i = 0; i < count; ++i) {
+        const float angle =
+            turn * (static_cast<float>(i) + dice.range(-0.3f, 0.3f)) / static_cast<float>(count);
+        const int steps = static_cast<int>(dice.range(kCrackSteps[0], kCrackSteps[1]));
+        walkCrack(out, dice, size * 0.5f, angle, steps, step, halfWidth, true);
+    }
+    return out;
+}
+
+float segmentDistance(Vec2 p, const CrackSegment& s) {
+    const Vec2 ab = s.b - s.a;
+    const Vec2 ap = p - s.a;
+    const float lengthSquared = ab.x * ab.x + ab.y * ab.y;
+    const float t = lengthSquared > 0.0f
+                        ? std::clamp((ap.x * ab.x + ap.y * ab.y) / lengthSquared, 0.0f, 1.0f)
+                        : 0.0f;
+    return (ap - ab * t).length();
+}
+
+// Raises `cover` (w x h, one value a pixel) to the soft-edged coverage of `s`,
+// visiting only the pixels near it.
+void stampSegment(std::vector<float>& cover, int w, int h, const CrackSegment& s) {
+    const float reach = s.halfWidth + 1.0f;
+    const int x0 = std::max(0, static_cast<int>(std::floor(std::min(s.a.x, s.b.x) - reach)));
+    const int x1 = std::min(w - 1, static_cast<int>(std::ceil(std::max(s.a.x, s.b.x) + reach)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(std::min(s.a.y, s.b.y) - reach)));
+    const int y1 = std::min(h - 1, static_cast<int>(std::ceil(std::max(s.a.y, s.b.y) + reach)));
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            const Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+            const float c = std::clamp(s.halfWidth + 0.5f - segmentDistance(p, s), 0.0f, 1.0f);
+            float& pixel = cover[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                 static_cast<std::size_t>(x)];
+            pixel = std::max(pixel, c);
+        }
+    }
+}
+
+// How much of each pixel (rows bottom-up) the recipe's cracks cover, in [0, 1].
+std::vector<float> crackCoverage(const TextureRecipe& r, int w, int h) {
+    std::vector<float> cover(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0.0f);
+    const Vec2 size{static_cast<float>(w), static_cast<float>(h)};
+    for (const CrackSegment& s : crackSegments(r, size)) {
+        stampSegment(cover, w, h, s);
+    }
+    return cover;
 }
 
 }  // namespace
@@ -87,10 +212,15 @@ void Texture::draw() const {
     Vec2 size{static_cast<float>(w), static_cast<float>(h)};
     pixels_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     uint8_t* out = pixels_.data();
+    const bool cracked = shape == TextureShape::Cracks;
+    const std::vector<float> cover = cracked ? crackCoverage(*this, w, h) : std::vector<float>{};
+    const float* crack = cover.data();
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             Color c =
-                shade(*this, {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, size);
+                cracked ? lerp(background, color, *crack++)
+                        : shade(*this, {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f},
+                                size);
             *out++ = toByte(c.r);
             *out++ = toByte(c.g);
             *out++ = toByte(c.b);
@@ -110,6 +240,8 @@ void Texture::describe(FieldTable<Texture>& f) {
     f.field("horizontal", &TextureRecipe::horizontal);
     f.field("thickness", &TextureRecipe::thickness);
     f.field("cornerRadius", &TextureRecipe::cornerRadius);
+    f.field("seed", &TextureRecipe::seed);
+    f.field("cracks", &TextureRecipe::cracks);
     f.field("repeat", &Texture::repeat);
 }
 

@@ -1,5 +1,5 @@
-// Texture: a procedurally drawn image (a solid colour, a gradient, a circle, a ring
-// or a rounded rectangle), so the game needs no binary art.
+// Texture: a procedurally drawn image (a solid colour, a gradient, a circle, a ring,
+// a rounded rectangle or the cracks of broken glass), so the game needs no binary art.
 //
 // Design note. The recipe is plain data, set from asset files or code. pixels()
 // draws it on first use and again whenever the recipe changed since; revision()
@@ -7,6 +7,10 @@
 // on. Pixels are RGBA with 8 bits a channel, rows from the bottom up, the layout
 // the renderer uploads as is. Shapes are drawn from a signed distance with a
 // one-pixel soft edge, so small icons stay smooth.
+//
+// Cracks are jagged lines that wander out from the centre, each with a few short
+// branches, drawn from a small generator of our own seeded by `seed`: the same
+// recipe draws the same cracks on every platform (library distributions may not).
 #pragma once
 
 #include <cstdint>
@@ -25,6 +29,7 @@ enum class TextureShape {
     Circle = 2,       // a disc touching the shorter side
     Ring = 3,         // a circle's outline, `thickness` wide
     RoundedRect = 4,  // the whole image with `cornerRadius` corners
+    Cracks = 5,       // `cracks` jagged lines from the centre, with branches, in `color`
 };
 
 // The values a texture is drawn from.
@@ -37,6 +42,8 @@ struct TextureRecipe {
     bool horizontal = false;                   // gradients run left to right
     float thickness = 0.25f;                   // ring width as a share of its outer radius
     float cornerRadius = 8.0f;                 // rounded-rectangle corners, in pixels
+    int seed = 0;                              // which cracks are drawn
+    int cracks = 6;  // crack lines from the centre, clamped to [0, Texture::kMaxCracks]
     bool operator==(const TextureRecipe&) const = default;
 };
 
@@ -46,6 +53,8 @@ class Texture final : public Asset, public TextureRecipe {
   public:
     // Largest side drawn; bigger sizes are clamped to it.
     static constexpr int kMaxSize = 4096;
+    // Most crack lines one texture draws; more are clamped to it.
+    static constexpr int kMaxCracks = 64;
 
     // The renderer tiles the texture beyond [0, 1] coordinates (else it clamps).
     bool repeat = false;

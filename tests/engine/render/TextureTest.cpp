@@ -61,3 +61,30 @@ TEST(Texture, AGradientRunsEndToEndAndAChangedRecipeRedraws) {
     EXPECT_EQ(t.pixels().size(), 4u) << "sizes clamp to one pixel";
     EXPECT_EQ(t.revision(), 2);
 }
+
+TEST(Texture, CracksFollowTheirSeedAndMoreCracksCoverMore) {
+    auto cracked = [](int seed, int cracks) {
+        Texture t;
+        t.width = 128;
+        t.height = 128;
+        t.shape = TextureShape::Cracks;
+        t.seed = seed;
+        t.cracks = cracks;
+        return t.pixels();
+    };
+    auto covered = [](const std::vector<uint8_t>& pixels) {
+        int count = 0;
+        for (std::size_t i = 3; i < pixels.size(); i += 4) {
+            count += pixels[i] > 0 ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(cracked(3, 6), cracked(3, 6)) << "a recipe always draws the same cracks";
+    EXPECT_NE(cracked(3, 6), cracked(4, 6));
+    const int few = covered(cracked(3, 2));
+    const int many = covered(cracked(3, 12));
+    EXPECT_GT(few, 0);
+    EXPECT_GT(many, 2 * few);
+    EXPECT_LT(many, 128 * 128 / 2) << "thin lines, most of the glass stays clear";
+    EXPECT_EQ(covered(cracked(3, 0)), 0);
+}
