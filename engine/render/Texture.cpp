@@ -131,8 +131,10 @@ void walkCrack(std::vector<CrackSegment>& out, CrackDice& dice, Vec2 from, float
     }
 }
 
-// Every segment of the recipe's cracks, spread evenly round the centre with a
-// jitter, so no two lines leave in the same direction.
+// Every segment of the recipe's cracks. Crack i leaves the centre at i golden
+// angles (with a jitter), so any count spreads round the centre, and it draws only
+// after the cracks before it: more cracks of one seed add lines to the fewer ones,
+// which lets a pane's crack stages grow on one another.
 std::vector<CrackSegment> crackSegments(const TextureRecipe& r, Vec2 size) {
     std::vector<CrackSegment> out;
     CrackDice dice(r.seed);
@@ -140,10 +142,9 @@ std::vector<CrackSegment> crackSegments(const TextureRecipe& r, Vec2 size) {
     const float shorter = std::min(size.x, size.y);
     const float step = shorter * 0.5f * kCrackStep;
     const float halfWidth = std::max(kThinnestCrack, shorter * kCrackWidth) * 0.5f;
-    const float turn = 2.0f * std::numbers::pi_v<float>;
+    const float golden = std::numbers::pi_v<float> * (3.0f - std::sqrt(5.0f));
     for (int i = 0; i < count; ++i) {
-        const float angle =
-            turn * (static_cast<float>(i) + dice.range(-0.3f, 0.3f)) / static_cast<float>(count);
+        const float angle = golden * (static_cast<float>(i) + dice.range(-0.2f, 0.2f));
         const int steps = static_cast<int>(dice.range(kCrackSteps[0], kCrackSteps[1]));
         walkCrack(out, dice, size * 0.5f, angle, steps, step, halfWidth, true);
     }

@@ -11,6 +11,8 @@
 // Cracks are jagged lines that wander out from the centre, each with a few short
 // branches, drawn from a small generator of our own seeded by `seed`: the same
 // recipe draws the same cracks on every platform (library distributions may not).
+// More cracks of one seed keep the fewer ones' lines and add new ones, so the
+// stages of a breaking pane grow on one another.
 #pragma once
 
 #include <cstdint>

@@ -87,4 +87,9 @@ TEST(Texture, CracksFollowTheirSeedAndMoreCracksCoverMore) {
     EXPECT_GT(many, 2 * few);
     EXPECT_LT(many, 128 * 128 / 2) << "thin lines, most of the glass stays clear";
     EXPECT_EQ(covered(cracked(3, 0)), 0);
+    const std::vector<uint8_t> fewer = cracked(3, 2);
+    const std::vector<uint8_t> more = cracked(3, 12);
+    for (std::size_t i = 3; i < fewer.size(); i += 4) {
+        ASSERT_GE(more[i], fewer[i]) << "more cracks of one seed keep the fewer ones' lines";
+    }
 }
