@@ -108,7 +108,7 @@ constexpr int kBranchSteps = 3;
 constexpr float kBranchTurn[2] = {0.45f, 1.1f};
 constexpr float kBranchShrink = 0.6f;
 // A main crack's width as a share of the shorter side, and the thinnest line drawn.
-constexpr float kCrackWidth = 0.012f;
+constexpr float kCrackWidth = 0.018f;
 constexpr float kThinnestCrack = 1.0f;
 
 // Walks one jagged path of `steps` steps from `from`; with `branching`, some
