@@ -27,7 +27,7 @@ enum class ScriptVerb {
 };
 
 // What a query (or an expect) reads.
-enum class QueryKind { Transform, Active, Field, Key, Log, State };
+enum class QueryKind { Transform, Active, Field, Key, Log, State, Tag, Param };
 
 // One command and the line it came from.
 struct ScriptCommand {

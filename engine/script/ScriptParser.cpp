@@ -49,6 +49,8 @@ constexpr Form<QueryKind> kQueries[] = {
     {"key", QueryKind::Key, "wt", "key NAME int|float|string"},
     {"log", QueryKind::Log, "w", "log TEXT"},
     {"state", QueryKind::State, "w", "state PATH"},
+    {"tag", QueryKind::Tag, "w", "tag PATH"},
+    {"param", QueryKind::Param, "ww", "param PATH NAME"},
 };
 
 template <class Id, std::size_t N>

@@ -26,13 +26,15 @@ namespace {
 constexpr double kTimeSlack = 1e-4;
 
 // The keys a printed query line gives its words, by query kind.
-constexpr std::array<std::array<const char*, 3>, 6> kWordKeys = {{
+constexpr std::array<std::array<const char*, 3>, 8> kWordKeys = {{
     {"path"},                        // transform
     {"path"},                        // active
     {"path", "component", "field"},  // field
     {"key", "type"},                 // key
     {"text"},                        // log
     {"path"},                        // state
+    {"path"},                        // tag
+    {"path", "name"},                // param
 }};
 
 std::string dumped(const nlohmann::json& value) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/FieldKind.h"
 #include "engine/scene/SceneObject.h"
@@ -96,6 +97,10 @@ nlohmann::json WorldQueries::value(const ScriptCommand& command) const {
             return logLines(w[0]);
         case QueryKind::State:
             return animatorState(w[0]);
+        case QueryKind::Tag:
+            return object(w[0]).tag();
+        case QueryKind::Param:
+            return animatorParameter(w[0], w[1]);
     }
     return nullptr;
 }
@@ -192,6 +197,22 @@ nlohmann::json WorldQueries::animatorState(const std::string& path) const {
         throw ScriptFailure("'" + path + "' has no Animator, so it has no state");
     }
     return std::string(animator->currentState());
+}
+
+nlohmann::json WorldQueries::animatorParameter(const std::string& path,
+                                               const std::string& name) const {
+    const Animator* animator = object(path).getComponent<Animator>();
+    if (animator == nullptr || !animator->controller()) {
+        throw ScriptFailure("'" + path + "' has no Animator with a controller, so it has no '" +
+                            name + "' parameter");
+    }
+    for (const AnimatorParameter& p : animator->controller()->machine.parameters) {
+        if (p.name == name) {
+            return p.type == ParameterType::Float ? fieldkind::number(animator->getFloat(name))
+                                                  : nlohmann::json(animator->getBool(name));
+        }
+    }
+    throw ScriptFailure("the animator of '" + path + "' has no parameter '" + name + "'");
 }
 
 nlohmann::json WorldQueries::logLines(const std::string& text) const {

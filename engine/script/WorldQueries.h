@@ -39,6 +39,7 @@ class WorldQueries {
     nlohmann::json key(const std::string& name, const std::string& type) const;
     nlohmann::json logLines(const std::string& text) const;
     nlohmann::json animatorState(const std::string& path) const;
+    nlohmann::json animatorParameter(const std::string& path, const std::string& name) const;
 
     World& world_;
 };

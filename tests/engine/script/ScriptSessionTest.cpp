@@ -226,6 +226,30 @@ TEST(ScriptSession, StateReadsTheStateAnAnimatorPlays) {
     EXPECT_NE(problem->reason.find("'Walker' has no Animator"), std::string::npos);
 }
 
+// Tags and animator parameters read as set; a parameter the controller lacks stops
+// the session with its name.
+TEST(ScriptSession, TagAndParamReadTheObjectAndItsAnimator) {
+    MenuGame g;
+    engine::World& world = g.game.world();
+    engine::SceneObject& rig = world.createObject("Rig");
+    rig.setSurvivesSceneLoad(true);
+    rig.setTag("Gate");
+    auto& animator = rig.addComponent<engine::Animator>(engine::AnimatorController::fromJson(
+        nlohmann::json::parse(R"({"parameters": [{"name": "Speed", "type": "float", "default": 1},
+                                                 {"name": "Start", "type": "bool"}],
+                                  "clips": [{"name": "Still", "length": 1}],
+                                  "states": [{"name": "Runner", "clip": "Still"}]})"),
+        "rig.json", world.log()));
+    animator.setFloat("Speed", 2.5f);
+    auto problem = g.session.run(
+        "expect tag Rig \"Gate\"\nexpect param Rig Speed 2.5\nexpect param Rig Start false\n"
+        "query param Rig Jump\n",
+        "param.script");
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->line, 4);
+    EXPECT_NE(problem->reason.find("no parameter 'Jump'"), std::string::npos);
+}
+
 // A tap on a widget of a world canvas lands where the main camera shows it.
 TEST(ScriptSession, TapsAWorldCanvasWidgetWhereTheCameraShowsIt) {
     MenuGame g;
