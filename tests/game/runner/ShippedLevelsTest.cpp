@@ -1,8 +1,9 @@
-// The shipped runner levels, "Level 1" to "Level 6": each loads its own layout, the
+// The shipped runner levels, "Level 1" to "Level 10": each loads its own layout, the
 // player rig is wired the way the run needs it, every kind of buff-gate track
 // object stands on each of the first three levels, the gun-hand objects on the
-// next three, the level ends are the generator's rows as it makes them now, and
-// each level plays to its end in 30 to 60 seconds.
+// next three, the covers, glass, coin stubs and stickmen on the last four, the level
+// ends are the generator's rows as it makes them now, and each level plays to its
+// end in 30 to 60 seconds.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -26,6 +27,12 @@
 #include "game/gameplay/HoldSterController.h"
 #include "game/gameplay/UpgradeZoneController.h"
 #include "game/gameplay/XpMachineManager.h"
+#include "game/gameplay/StickmanManager.h"
+#include "game/gameplay/StubManager.h"
+#include "game/gameplay/gates/GlassGateController.h"
+#include "game/gameplay/gates/PlasticGateController.h"
+#include "game/gameplay/gates/TargetGateController.h"
+#include "game/gameplay/gates/WoodGateController.h"
 #include "game/runner/EndGameManager.h"
 #include "game/runner/MoneyCollectableController.h"
 #include "game/runner/ObstacleController.h"
@@ -47,8 +54,9 @@ namespace {
 
 using game::GateBuffType;
 
-const std::vector<std::string> kLevels = {"Level 1", "Level 2", "Level 3",
-                                          "Level 4", "Level 5", "Level 6"};
+const std::vector<std::string> kLevels = {"Level 1", "Level 2", "Level 3", "Level 4",
+                                          "Level 5", "Level 6", "Level 7", "Level 8",
+                                          "Level 9", "Level 10"};
 // The levels of the buff gates, before the gun gates and the machine arrive.
 const std::vector<std::string> kFirstLevels = {"Level 1", "Level 2", "Level 3"};
 
@@ -98,14 +106,14 @@ TEST(ShippedLevels, ThePlayerRigIsWiredForTheRun) {
         ASSERT_NE(player.getComponent<engine::PhysicsBody>(), nullptr);
         EXPECT_TRUE(player.getComponent<engine::PhysicsBody>()->isKinematic());
 
-        // The road: a straight path along +z at x = 0, 150 to 250 long, no wider than
+        // The road: a straight path along +z at x = 0, 150 to 300 long, no wider than
         // the steering range allows.
         auto* follower =
             player.transform().parent()->object().getComponent<engine::SplineFollower>();
         ASSERT_NE(follower, nullptr);
         ASSERT_TRUE(follower->path);
         EXPECT_GE(follower->path->length(), 150.0f);
-        EXPECT_LE(follower->path->length(), 250.0f);
+        EXPECT_LE(follower->path->length(), 300.0f);
         for (const engine::Vec3& p : follower->path->points()) {
             EXPECT_EQ(p.x, 0.0f);
         }
@@ -288,6 +296,51 @@ TEST(ShippedLevels, TheGunHandLevelsIntroduceGunGatesTheZoneAndTheMachine) {
         for (auto* machine : machines) {
             EXPECT_EQ(machine->object().tag(), "XpMachine");
         }
+        EXPECT_TRUE(g.errors().empty()) << g.errors().front();
+    }
+}
+
+// Levels 7 to 10 bring the covered gates, glass gates, coin stubs and stickmen; a
+// covered gate keeps its buff gate hidden and is not tagged "Gate" until it opens,
+// and the road meets falling coin bowls.
+TEST(ShippedLevels, TheLaterLevelsIntroduceCoversGlassStubsAndStickmen) {
+    struct Case {
+        const char* level;
+        int plastic, wood, target, glass, stubs, standing, runners;
+    };
+    for (const Case& c : {Case{"Level 7", 2, 1, 0, 0, 3, 0, 0}, Case{"Level 8", 0, 1, 3, 0, 1, 3, 2},
+                          Case{"Level 9", 1, 0, 0, 4, 1, 1, 2},
+                          Case{"Level 10", 1, 1, 1, 2, 2, 2, 2}}) {
+        SCOPED_TRACE(c.level);
+        test::ShippedGame g;
+        ASSERT_TRUE(g.start(c.level));
+        engine::SceneObject& track = *layoutOf(g);
+        auto count = [&track]<class T>(T*) {
+            return static_cast<int>(track.getComponentsInChildren<T>().size());
+        };
+        EXPECT_EQ(count(static_cast<game::PlasticGateController*>(nullptr)), c.plastic);
+        EXPECT_EQ(count(static_cast<game::WoodGateController*>(nullptr)), c.wood);
+        EXPECT_EQ(count(static_cast<game::TargetGateController*>(nullptr)), c.target);
+        EXPECT_EQ(count(static_cast<game::GlassGateController*>(nullptr)), c.glass);
+        EXPECT_EQ(count(static_cast<game::StubManager*>(nullptr)), c.stubs);
+        int standing = 0, runners = 0;
+        for (auto* s : track.getComponentsInChildren<game::StickmanManager>()) {
+            (s->runningStickman ? runners : standing) += 1;
+        }
+        EXPECT_EQ(standing, c.standing);
+        EXPECT_EQ(runners, c.runners);
+        for (auto* cover : track.getComponentsInChildren<game::LayerGateController>()) {
+            EXPECT_NE(cover->object().tag(), "Gate");
+            ASSERT_TRUE(cover->normalModel);
+            EXPECT_FALSE(cover->normalModel->activeSelf());
+            EXPECT_EQ(cover->normalModel->getComponent<game::GateController>()->BuffAmount,
+                      cover->BuffAmount);
+        }
+        engine::Transform* road = track.transform().find("Road");
+        ASSERT_NE(road, nullptr);
+        EXPECT_EQ(road->object().tag(), "Road");
+        ASSERT_NE(road->object().getComponent<engine::BoxCollider>(), nullptr);
+        EXPECT_TRUE(road->object().getComponent<engine::BoxCollider>()->isTrigger());
         EXPECT_TRUE(g.errors().empty()) << g.errors().front();
     }
 }
