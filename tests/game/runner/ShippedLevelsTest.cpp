@@ -302,7 +302,7 @@ TEST(ShippedLevels, TheGunHandLevelsIntroduceGunGatesTheZoneAndTheMachine) {
 
 // Levels 7 to 10 bring the covered gates, glass gates, coin stubs and stickmen; a
 // covered gate keeps its buff gate hidden and is not tagged "Gate" until it opens,
-// and the road meets falling coin bowls.
+// and the road stops what falls: coin bowls break on it.
 TEST(ShippedLevels, TheLaterLevelsIntroduceCoversGlassStubsAndStickmen) {
     struct Case {
         const char* level;
@@ -340,7 +340,8 @@ TEST(ShippedLevels, TheLaterLevelsIntroduceCoversGlassStubsAndStickmen) {
         ASSERT_NE(road, nullptr);
         EXPECT_EQ(road->object().tag(), "Road");
         ASSERT_NE(road->object().getComponent<engine::BoxCollider>(), nullptr);
-        EXPECT_TRUE(road->object().getComponent<engine::BoxCollider>()->isTrigger());
+        // Solid, so loose targets, shards and coins land on it.
+        EXPECT_FALSE(road->object().getComponent<engine::BoxCollider>()->isTrigger());
         EXPECT_TRUE(g.errors().empty()) << g.errors().front();
     }
 }
