@@ -1,6 +1,8 @@
 // "Level 1" and "Level 5" (gun-hand objects: machines, ammo belts, world-space
 // bars) from the shipped files as the desktop build shows them, in a hidden
-// 540 x 960 window: one drawn frame with read-back (counters: drawCalls, objects),
+// 540 x 960 window: one drawn frame with read-back (counters: drawCalls, objects);
+// "Level 1" and "Level 10" (the heaviest: every cover, glass, stubs, stickmen) in a
+// 1080 x 1920 window five seconds into the run, as a phone-sized screen shows them;
 // and a load of the scene while a loading step runs, as the window's does
 // (counters: loadingSteps, and longestGapMs, the longest stretch of the load
 // without a step, which bounds how long the window can go without a picture).
@@ -10,12 +12,14 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "app/GameTypes.h"
 #include "bench/support/BenchWindow.h"
 #include "engine/gl/OpenGLRenderer.h"
 #include "engine/script/HeadlessGame.h"
+#include "engine/script/ScriptSession.h"
 #include "engine/window/Window.h"
 
 namespace {
@@ -24,8 +28,11 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kScene = "Level 1";
 
-void DrawSceneFrames(benchmark::State& state, const char* scene) {
-    std::unique_ptr<engine::Window> window = bench::openBenchWindow(state);
+// Frames of `scene` drawn and read back; `preRoll` is a session script run first
+// (the start tap and some seconds of play), empty to draw the scene as loaded.
+void DrawSceneFrames(benchmark::State& state, const char* scene, int width = 540,
+                     int height = 960, const char* preRoll = "") {
+    std::unique_ptr<engine::Window> window = bench::openBenchWindow(state, width, height);
     if (!window) {
         return;
     }
@@ -35,9 +42,17 @@ void DrawSceneFrames(benchmark::State& state, const char* scene) {
     world.log().setStderr(false);
     window->resizeScreen(world);
     auto& renderer = world.addSystem<engine::OpenGLRenderer>(world);
-    if (!world.loadSceneNow(scene)) {
+    if (*preRoll == '\0' && !world.loadSceneNow(scene)) {
         state.SkipWithError((std::string(scene) + " does not load").c_str());
         return;
+    }
+    std::ostringstream out;
+    engine::ScriptSession session(world, out, scene);  // opens the scene itself
+    if (*preRoll != '\0') {
+        if (auto problem = session.run(preRoll, "pre-roll")) {
+            state.SkipWithError(problem->message().c_str());
+            return;
+        }
     }
     for (auto _ : state) {
         world.runFrame();
@@ -56,6 +71,18 @@ void BM_LevelFiveFrame(benchmark::State& state) {
     DrawSceneFrames(state, "Level 5");
 }
 BENCHMARK(BM_LevelFiveFrame)->Unit(benchmark::kMillisecond);
+
+constexpr const char* kFiveSecondsIn = "tap \"Canvas/Start Panel/Start Area\"\nseconds 5\n";
+
+void BM_LevelOneFrameAt1080(benchmark::State& state) {
+    DrawSceneFrames(state, kScene, 1080, 1920, kFiveSecondsIn);
+}
+BENCHMARK(BM_LevelOneFrameAt1080)->Unit(benchmark::kMillisecond);
+
+void BM_LevelTenFrameAt1080(benchmark::State& state) {
+    DrawSceneFrames(state, "Level 10", 1080, 1920, kFiveSecondsIn);
+}
+BENCHMARK(BM_LevelTenFrameAt1080)->Unit(benchmark::kMillisecond);
 
 void BM_LevelOneLoadWithLoadingStep(benchmark::State& state) {
     engine::HeadlessGame game({HOLSTER_SOURCE_DIR "/assets", "", engine::Random::kDefaultSeed},

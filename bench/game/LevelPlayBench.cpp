@@ -1,6 +1,7 @@
 // Shipped levels played headless to their end: the scripted sessions
 // assets/scripts/level1.script (gates, a knockback), level4.script (gun gates,
-// the upgrade zone) and level5.script (experience machines and their belts), each
+// the upgrade zone), level5.script (experience machines and their belts) and
+// level10.script (the heaviest level: every cover, glass, stubs, stickmen), each
 // from the start panel to the level-completed panel, on the fixed-step clock. Each iteration builds
 // the game, loads the scene and plays it, as `holster --script` does. Counters: simulated game
 // seconds per real second (realTimeFactor) and the process's peak resident memory (peakResidentMB;
@@ -65,5 +66,10 @@ void BM_LevelFivePlayedToItsEnd(benchmark::State& state) {
     PlayScriptToItsEnd(state, HOLSTER_SOURCE_DIR "/assets/scripts/level5.script");
 }
 BENCHMARK(BM_LevelFivePlayedToItsEnd)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_LevelTenPlayedToItsEnd(benchmark::State& state) {
+    PlayScriptToItsEnd(state, HOLSTER_SOURCE_DIR "/assets/scripts/level10.script");
+}
+BENCHMARK(BM_LevelTenPlayedToItsEnd)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
