@@ -25,6 +25,8 @@ libgl1-mesa-dri
 libfreetype-dev
 libpng-dev
 fonts-dejavu-core
+fonts-comfortaa
+fonts-font-awesome
 xvfb
 xauth
 "
