@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/scene/SceneObject.h"
@@ -18,6 +19,13 @@ void Text::setFontSize(float size) {
     fontSize_ = size;
 }
 
+void Text::setFit(const TextFit& fit) {
+    autoSize_ = fit.autoSize;
+    minFontSize_ = std::max(0.0f, fit.minSize);
+    maxFontSize_ = std::max(0.0f, fit.maxSize);
+    wrap_ = fit.wrap;
+}
+
 void Text::setCatchesPointer(bool on) {
     catchesPointer_ = on;
     markUIDirty();
@@ -30,6 +38,7 @@ void Text::onCreate() {
                             object().name());
         fontSize_ = kDefaultFontSize;
     }
+    checkFitSizes(world().log(), "Text", object().name(), minFontSize_, maxFontSize_);
 }
 
 void Text::addDrawItems(std::vector<UIDrawItem>& out, const PixelRect& rect) const {
