@@ -1,9 +1,5 @@
 // TextMesh: text standing in the world (numbers on things, floating rewards),
-// facing the object's -z like a quad. Given a box (world units), it can wrap at
-// spaces to the box's width and shrink (auto-size) until it fits the box.
-//
-// The box sits where the lines do: centred up and down on the object, and across
-// it from the object to the right (Left), around it (Center) or to its left (Right).
+// facing the object's -z like a quad.
 #pragma once
 
 #include <algorithm>
@@ -11,9 +7,8 @@
 
 #include "engine/assets/FieldTable.h"
 #include "engine/math/Color.h"
+#include "engine/render/FontFace.h"
 #include "engine/render/RenderSlot.h"
-#include "engine/render/TextFit.h"
-#include "engine/math/Vec2.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -37,29 +32,19 @@ class TextMesh : public Component {
     void setColor(Color color) { color_ = color; }               // sets the colour
     TextAlignment alignment() const { return alignment_; }       // line placement
     void setAlignment(TextAlignment a) { alignment_ = a; }       // sets the line placement
-    // The box the text fits in, world units; a side of 0 leaves that side unbounded.
-    Vec2 boxSize() const { return boxSize_; }
-    void setBoxSize(Vec2 box) { boxSize_ = {std::max(0.0f, box.x), std::max(0.0f, box.y)}; }
-    // Auto-size (line heights between minFontSize and maxFontSize) and wrapping.
-    TextFit fit() const { return {autoSize_, minFontSize_, maxFontSize_, wrap_}; }
-    void setFit(const TextFit& fit);  // sets auto-size and wrapping (sizes below 0 read as 0)
+    FontFace fontFace() const { return fontFace_; }              // the typeface drawn in
+    void setFontFace(FontFace face) { fontFace_ = face; }        // sets the typeface
 
-    // Fields in files: text, size, color, alignment, boxSize, autoSize, minFontSize,
-    // maxFontSize, wrap.
+    // Fields in files: text, size, color, alignment.
     static void describe(FieldTable<TextMesh>& f) {
         f.field("text", &TextMesh::text_);
         f.field("size", &TextMesh::size_);
         f.field("color", &TextMesh::color_);
         f.field("alignment", &TextMesh::alignment_);
-        f.field("boxSize", &TextMesh::boxSize_);
-        f.field("autoSize", &TextMesh::autoSize_);
-        f.field("minFontSize", &TextMesh::minFontSize_);
-        f.field("maxFontSize", &TextMesh::maxFontSize_);
-        f.field("wrap", &TextMesh::wrap_);
+        f.field("fontFace", &TextMesh::fontFace_);
     }
 
   protected:
-    void onCreate() override;   // checks the box and the auto-size range
     void onEnable() override;   // joins the render list
     void onDisable() override;  // leaves the render list
 
@@ -68,11 +53,7 @@ class TextMesh : public Component {
     float size_ = 1.0f;
     Color color_ = Color::white();
     TextAlignment alignment_ = TextAlignment::Center;
-    Vec2 boxSize_;
-    bool autoSize_ = false;
-    float minFontSize_ = 0.0f;
-    float maxFontSize_ = 0.0f;
-    bool wrap_ = false;
+    FontFace fontFace_ = FontFace::Regular;
     RenderSlot renderSlot_;
 };
 
