@@ -10,13 +10,13 @@ int GlyphWriter::add(QuadBatch& quads, std::string_view text, const Layout& layo
     quad.color = color;
     int calls = 0;
     float w = static_cast<float>(font_.width()), h = static_cast<float>(font_.height());
-    float baseline = layout.y - layout.scale * static_cast<float>(font_.ascent());
+    float baseline = layout.y - layout.scale * static_cast<float>(font_.ascent(layout.face));
     for (std::string_view line : splitLines(text)) {
-        float width = layout.scale * static_cast<float>(font_.lineWidth(line));
+        float width = layout.scale * static_cast<float>(font_.lineWidth(line, layout.face));
         float share = static_cast<float>(static_cast<int>(layout.alignment)) * 0.5f;
         float pen = layout.x - width * share;
         for (char c : line) {
-            const FontAtlas::Glyph& g = font_.glyph(c);
+            const FontAtlas::Glyph& g = font_.glyph(c, layout.face);
             quad.rect[0] = pen + layout.scale * static_cast<float>(g.left);
             quad.rect[1] = baseline + layout.scale * static_cast<float>(g.top - g.height);
             quad.rect[2] = layout.scale * static_cast<float>(g.width);
@@ -30,7 +30,7 @@ int GlyphWriter::add(QuadBatch& quads, std::string_view text, const Layout& layo
             }
             pen += layout.scale * static_cast<float>(g.advance);
         }
-        baseline -= layout.scale * static_cast<float>(font_.lineHeight());
+        baseline -= layout.scale * static_cast<float>(font_.lineHeight(layout.face));
     }
     return calls;
 }

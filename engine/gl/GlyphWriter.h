@@ -20,6 +20,7 @@ class GlyphWriter {
         float x = 0, y = 0;  // anchor
         float scale = 1;     // plane units per atlas pixel
         TextAlignment alignment = TextAlignment::Center;
+        FontFace face = FontFace::Regular;  // the typeface
     };
 
     explicit GlyphWriter(const FontAtlas& font) : font_(font) {}

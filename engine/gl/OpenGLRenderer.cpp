@@ -8,8 +8,8 @@
 
 namespace engine {
 
-OpenGLRenderer::OpenGLRenderer(World& world, const std::string& fontFile)
-    : font_(fontFile),
+OpenGLRenderer::OpenGLRenderer(World& world, const FontAtlas::Files& fonts)
+    : font_(fonts),
       cache_(font_),
       glyphs_(font_),
       meshes_(cache_),
@@ -22,6 +22,9 @@ OpenGLRenderer::OpenGLRenderer(World& world, const std::string& fontFile)
     }
     if (!font_.problem().empty()) {
         world.log().error("OpenGLRenderer: " + font_.problem() + "; texts are not drawn");
+    }
+    for (const std::string& fallback : font_.fallbacks()) {
+        world.log().error("OpenGLRenderer: " + fallback);
     }
     ready_ = meshes_.problem().empty() && quads_.problem().empty();
     quads_.setFontTexture(cache_.fontTexture());

@@ -41,8 +41,10 @@ class OpenGLRenderer final : public System {
     // One blink of the caret, shown for its first half.
     static constexpr double kCaretPeriod = UIPass::kCaretPeriod;
 
-    // Compiles the shaders and rasterises the font; problems are logged to `world`.
-    explicit OpenGLRenderer(World& world, const std::string& fontFile = FontAtlas::kDefaultFont);
+    // Compiles the shaders and rasterises the font faces; problems (and faces
+    // falling back to the default font) are logged to `world`.
+    explicit OpenGLRenderer(World& world,
+                            const FontAtlas::Files& fonts = FontAtlas::defaultFiles());
     OpenGLRenderer(const OpenGLRenderer&) = delete;
     OpenGLRenderer& operator=(const OpenGLRenderer&) = delete;
 

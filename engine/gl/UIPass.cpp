@@ -91,11 +91,13 @@ GlyphWriter::Layout UIPass::layoutText(const Text& text, const UIDrawItem& item)
     const FontAtlas& font = glyphs_.font();
     float scale =
         (canvas ? canvas->scale() : 1.0f) * text.fontSize() / static_cast<float>(font.pixelSize());
-    float block = scale * static_cast<float>(font.lineHeight() * splitLines(text.text()).size());
+    float block = scale * static_cast<float>(font.lineHeight(text.fontFace()) *
+                                             splitLines(text.text()).size());
     const PixelRect& r = item.rect;
     GlyphWriter::Layout layout;
     layout.scale = scale;
     layout.alignment = text.alignment();
+    layout.face = text.fontFace();
     float anchors[3] = {r.x, r.x + r.width * 0.5f, r.x + r.width};
     layout.x = anchors[static_cast<int>(text.alignment())];
     switch (text.verticalAlignment()) {
@@ -132,8 +134,8 @@ const Text* UIPass::caretLabel(World& world, TextInput* focused) {
 int UIPass::addCaret(const Text& text, const GlyphWriter::Layout& layout, const Mat4& toClip) {
     const FontAtlas& font = glyphs_.font();
     std::vector<std::string_view> lines = splitLines(text.text());
-    float line = layout.scale * static_cast<float>(font.lineHeight());
-    float width = layout.scale * static_cast<float>(font.lineWidth(lines.back()));
+    float line = layout.scale * static_cast<float>(font.lineHeight(layout.face));
+    float width = layout.scale * static_cast<float>(font.lineWidth(lines.back(), layout.face));
     float share = static_cast<float>(static_cast<int>(layout.alignment)) * 0.5f;
     QuadBatch::Quad quad;
     quad.matrix = toClip;

@@ -56,10 +56,10 @@ int WorldQuadPass::addTextMeshes(const SceneView& view, const std::vector<TextMe
         return 0;
     }
     int calls = 0;
-    auto lineHeight = static_cast<float>(glyphs_.font().lineHeight());
     for (const TextMesh* text : texts) {
         GlyphWriter::Layout layout;
-        layout.scale = text->size() / lineHeight;
+        layout.face = text->fontFace();
+        layout.scale = text->size() / static_cast<float>(glyphs_.font().lineHeight(layout.face));
         layout.alignment = text->alignment();
         layout.y = 0.5f * text->size() * static_cast<float>(splitLines(text->text()).size());
         calls += glyphs_.add(quads_, text->text(), layout,
