@@ -1,5 +1,9 @@
 // TextMesh: text standing in the world (numbers on things, floating rewards),
-// facing the object's -z like a quad.
+// facing the object's -z like a quad. Given a box (world units), it can wrap at
+// spaces to the box's width and shrink (auto-size) until it fits the box.
+//
+// The box sits where the lines do: centred up and down on the object, and across
+// it from the object to the right (Left), around it (Center) or to its left (Right).
 #pragma once
 
 #include <algorithm>
@@ -9,6 +13,8 @@
 #include "engine/math/Color.h"
 #include "engine/render/FontFace.h"
 #include "engine/render/RenderSlot.h"
+#include "engine/render/TextFit.h"
+#include "engine/math/Vec2.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -34,17 +40,30 @@ class TextMesh : public Component {
     void setAlignment(TextAlignment a) { alignment_ = a; }       // sets the line placement
     FontFace fontFace() const { return fontFace_; }              // the typeface drawn in
     void setFontFace(FontFace face) { fontFace_ = face; }        // sets the typeface
+    // The box the text fits in, world units; a side of 0 leaves that side unbounded.
+    Vec2 boxSize() const { return boxSize_; }
+    void setBoxSize(Vec2 box) { boxSize_ = {std::max(0.0f, box.x), std::max(0.0f, box.y)}; }
+    // Auto-size (line heights between minFontSize and maxFontSize) and wrapping.
+    TextFit fit() const { return {autoSize_, minFontSize_, maxFontSize_, wrap_}; }
+    void setFit(const TextFit& fit);  // sets auto-size and wrapping (sizes below 0 read as 0)
 
-    // Fields in files: text, size, color, alignment.
+    // Fields in files: text, size, color, alignment, boxSize, autoSize, minFontSize,
+    // maxFontSize, wrap.
     static void describe(FieldTable<TextMesh>& f) {
         f.field("text", &TextMesh::text_);
         f.field("size", &TextMesh::size_);
         f.field("color", &TextMesh::color_);
         f.field("alignment", &TextMesh::alignment_);
         f.field("fontFace", &TextMesh::fontFace_);
+        f.field("boxSize", &TextMesh::boxSize_);
+        f.field("autoSize", &TextMesh::autoSize_);
+        f.field("minFontSize", &TextMesh::minFontSize_);
+        f.field("maxFontSize", &TextMesh::maxFontSize_);
+        f.field("wrap", &TextMesh::wrap_);
     }
 
   protected:
+    void onCreate() override;   // checks the box and the auto-size range
     void onEnable() override;   // joins the render list
     void onDisable() override;  // leaves the render list
 
@@ -54,6 +73,11 @@ class TextMesh : public Component {
     Color color_ = Color::white();
     TextAlignment alignment_ = TextAlignment::Center;
     FontFace fontFace_ = FontFace::Regular;
+    Vec2 boxSize_;
+    bool autoSize_ = false;
+    float minFontSize_ = 0.0f;
+    float maxFontSize_ = 0.0f;
+    bool wrap_ = false;
     RenderSlot renderSlot_;
 };
 

@@ -1,5 +1,6 @@
 // Text: a line (or lines) of text drawn in its rect, with a font size in canvas
-// units, a colour, and its alignment across and up and down the rect.
+// units, a colour, and its alignment across and up and down the rect. It can wrap
+// at spaces to the rect's width and shrink (auto-size) until it fits the rect.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include "engine/assets/FieldTable.h"
 #include "engine/math/Color.h"
 #include "engine/render/FontFace.h"
+#include "engine/render/TextFit.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Widget.h"
 
@@ -36,6 +38,10 @@ class Text final : public Widget {
         f.field("verticalAlignment", &Text::verticalAlignment_);
         f.field("catchesPointer", &Text::catchesPointer_);
         f.field("fontFace", &Text::fontFace_);
+        f.field("autoSize", &Text::autoSize_);
+        f.field("minFontSize", &Text::minFontSize_);
+        f.field("maxFontSize", &Text::maxFontSize_);
+        f.field("wrap", &Text::wrap_);
     }
 
     const std::string& text() const { return text_; }            // the text shown
@@ -50,6 +56,9 @@ class Text final : public Widget {
     VerticalAlignment verticalAlignment() const { return verticalAlignment_; }  // top to bottom
     void setVerticalAlignment(VerticalAlignment v) { verticalAlignment_ = v; }  // sets it
     bool catchesPointer() const override { return catchesPointer_; }            // off by default
+    // How the text fills its rect: auto-size between minFontSize and maxFontSize, wrap.
+    TextFit fit() const { return {autoSize_, minFontSize_, maxFontSize_, wrap_}; }
+    void setFit(const TextFit& fit);  // sets auto-size and wrapping (sizes below 0 read as 0)
     void setCatchesPointer(bool on);  // makes the text block the pointer
     // The typeface the text is drawn in.
     FontFace fontFace() const { return fontFace_; }
@@ -67,6 +76,10 @@ class Text final : public Widget {
     VerticalAlignment verticalAlignment_ = VerticalAlignment::Middle;
     bool catchesPointer_ = false;
     FontFace fontFace_ = FontFace::Regular;
+    bool autoSize_ = false;
+    float minFontSize_ = 0.0f;
+    float maxFontSize_ = 0.0f;
+    bool wrap_ = false;
 };
 
 }  // namespace engine
