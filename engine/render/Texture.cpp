@@ -7,6 +7,7 @@
 
 #include "engine/math/Vec2.h"
 #include "engine/render/ColorLerp.h"
+#include "engine/render/GlyphImage.h"
 
 namespace engine {
 
@@ -190,6 +191,56 @@ std::vector<float> crackCoverage(const TextureRecipe& r, int w, int h) {
     return cover;
 }
 
+// ==== Glyphs ====
+
+// `top` laid over `under` (straight alpha).
+Color over(Color top, Color under) {
+    float a = top.a + under.a * (1.0f - top.a);
+    if (a <= 0.0f) {
+        return Color::clear();
+    }
+    auto mix = [&](float t, float u) { return (t * top.a + u * under.a * (1.0f - top.a)) / a; };
+    return {mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b), a};
+}
+
+// The glyph's coverage of each pixel (rows bottom-up), centred in a `w` x `h` image.
+std::vector<float> placeGlyph(const GlyphImage& glyph, int w, int h) {
+    std::vector<float> cover(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0.0f);
+    const int left = (w - glyph.width) / 2;
+    const int bottom = (h - glyph.height) / 2;
+    for (int row = 0; row < glyph.height; ++row) {
+        const int y = bottom + glyph.height - 1 - row;
+        for (int col = 0; col < glyph.width; ++col) {
+            const int x = left + col;
+            if (x >= 0 && x < w && y >= 0 && y < h) {
+                cover[static_cast<std::size_t>(y) * w + x] =
+                    glyph.coverage[static_cast<std::size_t>(row) * glyph.width + col] / 255.0f;
+            }
+        }
+    }
+    return cover;
+}
+
+// The slash across the glyph's box, top left to bottom right: its coverage of the
+// pixel at `p`, and how much of the glyph it clears around itself.
+struct SlashCover {
+    float bar = 0.0f;
+    float clear = 0.0f;
+};
+
+SlashCover slashAt(Vec2 p, Vec2 size, float box) {
+    const Vec2 d = p - size * 0.5f;
+    const float across = std::abs(d.x + d.y) * std::numbers::sqrt2_v<float> * 0.5f;
+    const float along = std::abs(d.x - d.y) * std::numbers::sqrt2_v<float> * 0.5f;
+    const float half = box * 0.08f;
+    const float reach = box * 0.62f;
+    if (along > reach) {
+        return {};
+    }
+    return {std::clamp(half + 0.5f - across, 0.0f, 1.0f),
+            std::clamp(half * 2.0f + 0.5f - across, 0.0f, 1.0f)};
+}
+
 }  // namespace
 
 int Texture::pixelWidth() const {
@@ -228,8 +279,48 @@ void Texture::draw() const {
             *out++ = toByte(c.a);
         }
     }
+    problem_.clear();
+    if (glyph != 0) {
+        drawGlyph();
+    }
     drawn_ = *this;
     ++revision_;
+}
+
+void Texture::drawGlyph() const {
+    const int w = pixelWidth();
+    const int h = pixelHeight();
+    const float box = std::clamp(glyphSize, 0.0f, 1.0f) * static_cast<float>(std::min(w, h));
+    const GlyphImage image =
+        GlyphImage::rasterise(glyphFont, static_cast<uint32_t>(glyph), static_cast<int>(box));
+    if (!image.problem.empty()) {
+        problem_ = image.problem;
+        return;
+    }
+    const std::vector<float> cover = placeGlyph(image, w, h);
+    const Vec2 size{static_cast<float>(w), static_cast<float>(h)};
+    uint8_t* out = pixels_.data();
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x, out += 4) {
+            float ink = cover[static_cast<std::size_t>(y) * w + x];
+            if (slash) {
+                SlashCover s = slashAt({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f},
+                                       size, box);
+                ink = std::max(ink * (1.0f - s.clear), s.bar);
+            }
+            if (ink <= 0.0f) {
+                continue;
+            }
+            Color under{out[0] / 255.0f, out[1] / 255.0f, out[2] / 255.0f, out[3] / 255.0f};
+            Color top = glyphColor;
+            top.a *= ink;
+            Color c = over(top, under);
+            out[0] = toByte(c.r);
+            out[1] = toByte(c.g);
+            out[2] = toByte(c.b);
+            out[3] = toByte(c.a);
+        }
+    }
 }
 
 void Texture::describe(FieldTable<Texture>& f) {
@@ -243,6 +334,11 @@ void Texture::describe(FieldTable<Texture>& f) {
     f.field("cornerRadius", &TextureRecipe::cornerRadius);
     f.field("seed", &TextureRecipe::seed);
     f.field("cracks", &TextureRecipe::cracks);
+    f.field("glyphFont", &TextureRecipe::glyphFont);
+    f.field("glyph", &TextureRecipe::glyph);
+    f.field("glyphColor", &TextureRecipe::glyphColor);
+    f.field("glyphSize", &TextureRecipe::glyphSize);
+    f.field("slash", &TextureRecipe::slash);
     f.field("repeat", &Texture::repeat);
 }
 

@@ -8,6 +8,12 @@
 // the renderer uploads as is. Shapes are drawn from a signed distance with a
 // one-pixel soft edge, so small icons stay smooth.
 //
+// Any shape may carry a glyph: one character of a font file (an icon font's
+// picture) drawn over the shape, centred, in `glyphColor`, its inked box
+// `glyphSize` of the shorter side long; `slash` crosses it out with a diagonal bar
+// (an "off" switch) cut clear of the glyph. A font that cannot be read, or lacks
+// the character, leaves the plain shape and says why in problem().
+//
 // Cracks are jagged lines that wander out from the centre, each with a few short
 // branches, drawn from a small generator of our own seeded by `seed`: the same
 // recipe draws the same cracks on every platform (library distributions may not).
@@ -16,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/assets/Asset.h"
@@ -45,7 +52,12 @@ struct TextureRecipe {
     float thickness = 0.25f;                   // ring width as a share of its outer radius
     float cornerRadius = 8.0f;                 // rounded-rectangle corners, in pixels
     int seed = 0;                              // which cracks are drawn
-    int cracks = 6;  // crack lines from the centre, clamped to [0, Texture::kMaxCracks]
+    int cracks = 6;         // crack lines from the centre, clamped to [0, Texture::kMaxCracks]
+    std::string glyphFont;  // font file the glyph is drawn from
+    int glyph = 0;          // character code drawn over the shape; 0: none
+    Color glyphColor = Color::white();  // the glyph's and the slash's colour
+    float glyphSize = 0.6f;             // the glyph's inked box, share of the shorter side
+    bool slash = false;                 // a diagonal bar crosses the glyph out
     bool operator==(const TextureRecipe&) const = default;
 };
 
@@ -69,16 +81,20 @@ class Texture final : public Asset, public TextureRecipe {
     const std::vector<uint8_t>& pixels() const;
     // How many times the pixels were drawn; a change means "upload again".
     int revision() const { return revision_; }
+    // Why the last drawing left out its glyph, or "".
+    const std::string& problem() const { return problem_; }
 
     // Fields in files: the recipe's names and "repeat".
     static void describe(FieldTable<Texture>& f);
 
   private:
     void draw() const;
+    void drawGlyph() const;
 
     mutable std::vector<uint8_t> pixels_;
     mutable TextureRecipe drawn_;
     mutable int revision_ = 0;
+    mutable std::string problem_;
 };
 
 }  // namespace engine
