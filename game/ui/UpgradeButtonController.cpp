@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/tween/Tweens.h"
 #include "game/core/Data.h"
 #include "game/core/GameController.h"
 #include "game/helper/Morrow.h"
@@ -48,6 +50,10 @@ void UpgradeButtonController::onEnable() {
     if (const UpgradePanel* panel = object().getComponentInParent<UpgradePanel>()) {
         enabledColor = panel->enabledColor;
         disabledColor = panel->disabledColor;
+        enabledCardColor = panel->enabledCardColor;
+        disabledCardColor = panel->disabledCardColor;
+        enabledTagColor = panel->enabledTagColor;
+        disabledTagColor = panel->disabledTagColor;
     } else {
         world().log().error(
             "UpgradeButtonController is not under an UpgradePanel; place the button in the "
@@ -111,7 +117,8 @@ void UpgradeButtonController::Upgrade() {
             object().name());
         return;
     }
-    controller->SetCollectable(-currentUpgradePrice);
+    const float paid = currentUpgradePrice;
+    controller->SetCollectable(-paid);
 
     engine::SettingsStore& store = world().store();
     const std::string levelKey = keyOf(Data::Level);
@@ -134,16 +141,69 @@ void UpgradeButtonController::Upgrade() {
         OnHandLevelIncreaseBought.raise();
     }
     MorrowSDK::Morrow::VibrateSoft(world());
+    showPurchase(paid);
+}
+
+void UpgradeButtonController::showPurchase(float paid) {
+    engine::Tweens& tweens = world().tweens();
+    engine::Transform& card = object().transform();
+    tweens.kill(card, true);
+    tweens.punchScale(card, {0.12f, 0.12f, 0.0f}, kPunchSeconds, 6).unscaledTime();
+    if (!purchaseRiseText) {
+        return;
+    }
+    engine::Text& rise = *purchaseRiseText;
+    engine::Transform& riser = rise.object().transform();
+    tweens.kill(rise, true);  // the fade first: the move's end brings the colour back
+    tweens.kill(riser, true);
+    rise.setText("-" + MW_ConvertNumberToString(paid));
+    rise.object().setActive(true);
+    const engine::Vec3 start = riser.localPosition();
+    const engine::Color shown = rise.color();
+    engine::Ref<engine::Text> text(rise);
+    tweens.localMoveY(riser, kRiseHeight, kRiseSeconds)
+        .relative()
+        .unscaledTime()
+        .onComplete([text, start, shown] {
+            if (engine::Text* t = text.get()) {
+                t->object().setActive(false);
+                t->object().transform().setLocalPosition(start);
+                t->setColor(shown);
+            }
+        });
+    tweens
+        .to(
+            rise, [shown] { return shown.a; },
+            [text, shown](float a) {
+                if (engine::Text* t = text.get()) {
+                    t->setColor({shown.r, shown.g, shown.b, a});
+                }
+            },
+            0.0f, kRiseSeconds)
+        .ease(engine::Ease::InQuad)
+        .unscaledTime();
 }
 
 // ==== Button states ====
 
 void UpgradeButtonController::EnableButton() {
     showPricedState(true, enabledColor);
+    colourCard(true);
 }
 
 void UpgradeButtonController::DisableButton() {
     showPricedState(false, disabledColor);
+    colourCard(false);
+}
+
+void UpgradeButtonController::colourCard(bool affordable) {
+    if (buttonCard) {
+        buttonCard->setColor(affordable ? enabledCardColor : disabledCardColor);
+    }
+    if (buttonPriceTag) {
+        buttonPriceTag->object().setActive(true);
+        buttonPriceTag->setColor(affordable ? enabledTagColor : disabledTagColor);
+    }
 }
 
 void UpgradeButtonController::MaxButton() {
@@ -164,6 +224,12 @@ void UpgradeButtonController::MaxButton() {
     if (buttonNameLabel) {
         buttonNameLabel->setColor(disabledColor);
     }
+    if (buttonCard) {
+        buttonCard->setColor(disabledCardColor);
+    }
+    if (buttonPriceTag) {
+        buttonPriceTag->object().setActive(false);
+    }
 }
 
 void UpgradeButtonController::showPricedState(bool clickable, engine::Color color) {
@@ -181,15 +247,32 @@ void UpgradeButtonController::showPricedState(bool clickable, engine::Color colo
         buttonLevelText->setColor(color);
     }
     if (buttonPriceText) {
-        buttonPriceText->setText(MW_ToText(currentUpgradePrice));
+        buttonPriceText->setText(MW_ConvertNumberToString(currentUpgradePrice));
         buttonPriceText->setColor(color);
     }
 }
 
 void UpgradeButtonController::SetButtonName() {
     if (buttonNameLabel && upgradeVar) {
-        buttonNameLabel->setText(upgradeVar->UpgradeName);
+        buttonNameLabel->setText(spacedName(upgradeVar->UpgradeName));
     }
+}
+
+std::string UpgradeButtonController::spacedName(std::string_view name) {
+    auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+    auto lower = [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); };
+    std::string spaced;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        const bool afterLower = i > 0 && lower(name[i - 1]);
+        const bool endsCapitals =
+            i > 0 && upper(name[i - 1]) && i + 1 < name.size() && lower(name[i + 1]);
+        if (upper(c) && (afterLower || endsCapitals)) {
+            spaced += ' ';
+        }
+        spaced += c;
+    }
+    return spaced;
 }
 
 // ==== Helpers ====

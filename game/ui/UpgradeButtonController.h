@@ -15,10 +15,18 @@
 // A purchase debits the money first (which re-prices every enabled button, this
 // one still at its old level), then raises the stored level and value, saves,
 // and prices this button again for the new level.
+//
+// What the player sees: the name with spaces between its words ("WeaponPower"
+// reads "Weapon Power"; the store keys keep the name as it is), the price in the
+// compact money form, and the card and price tag in the panel's card and tag
+// colours of the state, so an affordable upgrade stands out. A purchase punches the
+// card and floats the price paid up from the tag; both run in real time, so they
+// play while the game is paused too.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/assets/FieldTable.h"
 #include "engine/core/Event.h"
@@ -44,7 +52,16 @@ class UpgradeButtonController : public engine::Component {
     engine::Ref<engine::Text> buttonLevelText;     // "LEVEL " and the stored level, or "MAX"
     engine::Ref<engine::Text> buttonPriceText;     // the price of the next level
     Panel::SidePanels upgradeButtonShownPanels{};  // main panels on which this button is shown
-    engine::Ref<engine::Button> button;            // the button of the same object (run time)
+    engine::Ref<engine::Image> buttonCard;         // the card, coloured by the state (optional)
+    engine::Ref<engine::Image>
+        buttonPriceTag;  // behind the price, coloured by the state (optional)
+    engine::Ref<engine::Text>
+        purchaseRiseText;                // floats the price paid up on a purchase (optional)
+    engine::Ref<engine::Button> button;  // the button of the same object (run time)
+
+    static constexpr float kPunchSeconds = 0.3f;  // the card's punch on a purchase
+    static constexpr float kRiseSeconds = 0.7f;   // the price paid floating up
+    static constexpr float kRiseHeight = 110.0f;  // how far it floats, canvas units
 
     // ==== Static events ====
     static inline engine::Event<> OnDamageBought;             // "WeaponPower" was bought
@@ -59,7 +76,14 @@ class UpgradeButtonController : public engine::Component {
         f.field("buttonLevelText", &UpgradeButtonController::buttonLevelText);
         f.field("buttonPriceText", &UpgradeButtonController::buttonPriceText);
         f.field("upgradeButtonShownPanels", &UpgradeButtonController::upgradeButtonShownPanels);
+        f.field("buttonCard", &UpgradeButtonController::buttonCard);
+        f.field("buttonPriceTag", &UpgradeButtonController::buttonPriceTag);
+        f.field("purchaseRiseText", &UpgradeButtonController::purchaseRiseText);
     }
+
+    // `name` with a space before each word inside it: "HandStartLevel" reads
+    // "Hand Start Level", "XPBoost" reads "XP Boost".
+    static std::string spacedName(std::string_view name);
 
     // Prices the next level and shows the button enabled, disabled or maxed.
     virtual void CheckAvailability();
@@ -95,11 +119,19 @@ class UpgradeButtonController : public engine::Component {
 
     engine::Color enabledColor;        // copied from the enclosing upgrade panel when enabled
     engine::Color disabledColor;       // copied from the enclosing upgrade panel when enabled
+    engine::Color enabledCardColor;    // the card of an affordable upgrade (from the panel)
+    engine::Color disabledCardColor;   // the card of an unaffordable or maxed one (from the panel)
+    engine::Color enabledTagColor;     // the price tag of an affordable upgrade (from the panel)
+    engine::Color disabledTagColor;    // the price tag of an unaffordable one (from the panel)
     float currentUpgradePrice = 0.0f;  // price of the next level as last computed
 
   private:
     // Shows "LEVEL " and the stored level, and the price, in `color`.
     void showPricedState(bool clickable, engine::Color color);
+    // Colours the card and the price tag for an affordable (or not) upgrade.
+    void colourCard(bool affordable);
+    // Punches the card and floats `paid` up from the price tag.
+    void showPurchase(float paid);
     // Logs one line per widget field left empty.
     void reportMissingWidgets() const;
 };

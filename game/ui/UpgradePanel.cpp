@@ -2,9 +2,11 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UIRect.h"
 #include "game/ui/GameOverPanel.h"
 #include "game/ui/GamePlayPanel.h"
 #include "game/ui/LevelCompletedPanel.h"
@@ -55,6 +57,11 @@ void UpgradePanel::describe(engine::FieldTable<UpgradePanel>& f) {
     f.field("disabledColor", &UpgradePanel::disabledColor);
     f.field("enabledColor", &UpgradePanel::enabledColor);
     f.field("upgradePanelShownPanels", &UpgradePanel::upgradePanelShownPanels);
+    f.field("enabledCardColor", &UpgradePanel::enabledCardColor);
+    f.field("disabledCardColor", &UpgradePanel::disabledCardColor);
+    f.field("enabledTagColor", &UpgradePanel::enabledTagColor);
+    f.field("disabledTagColor", &UpgradePanel::disabledTagColor);
+    f.field("buttonSpacing", &UpgradePanel::buttonSpacing);
 }
 
 // ==== Showing and hiding ====
@@ -122,6 +129,7 @@ void UpgradePanel::SetButtons() {
         }
     }
     ShowSelectedButtons();
+    CentreShownButtons();
 }
 
 void UpgradePanel::ShowSelectedButtons() {
@@ -134,6 +142,29 @@ void UpgradePanel::ShowSelectedButtons() {
         if (controller != nullptr && controller->isSelected(shown)) {
             button->setActive(true);
         }
+    }
+}
+
+// Each shown button's pivot goes to the middle of its slot; the row's middle is
+// the panel's middle.
+void UpgradePanel::CentreShownButtons() {
+    std::vector<engine::UIRect*> shown;
+    float rowWidth = 0.0f;
+    for (const engine::Ref<engine::SceneObject>& button : upgradeButtons) {
+        if (button && button->activeSelf()) {
+            if (auto* rect = button->getComponent<engine::UIRect>()) {
+                rowWidth += rect->size().x + (shown.empty() ? 0.0f : buttonSpacing);
+                shown.push_back(rect);
+            }
+        }
+    }
+    float left = -rowWidth * 0.5f;
+    for (engine::UIRect* rect : shown) {
+        const float width = rect->size().x;
+        rect->setAnchors({0.5f, rect->anchorMin().y}, {0.5f, rect->anchorMax().y});
+        rect->setPivot({0.5f, rect->pivot().y});
+        rect->setPosition({left + width * 0.5f, rect->position().y});
+        left += width + buttonSpacing;
     }
 }
 

@@ -10,6 +10,10 @@
 // shows the new one, a switch hides this panel through the old panel's hide event
 // and brings it back, with the new panel's buttons, through the new panel's shown
 // event. Activating a button runs its enable step, which prices it.
+//
+// The shown buttons are laid out again on every show: a row centred on the panel,
+// so the row stays centred when a button is hidden on some main panel (the hand
+// button on the level-completed panel).
 #pragma once
 
 #include <vector>
@@ -28,10 +32,16 @@ class UpgradePanel final : public Panel {
   public:
     engine::Color disabledColor;           // colour of disabled and maxed buttons
     engine::Color enabledColor;            // colour of enabled buttons
+    engine::Color enabledCardColor;        // card of an affordable upgrade
+    engine::Color disabledCardColor;       // card of an unaffordable or maxed upgrade
+    engine::Color enabledTagColor;         // price tag of an affordable upgrade
+    engine::Color disabledTagColor;        // price tag of an unaffordable upgrade
+    float buttonSpacing = 24.0f;           // gap between the shown buttons, canvas units
     SidePanels upgradePanelShownPanels{};  // main panels on which this panel is shown
     std::vector<engine::Ref<engine::SceneObject>> upgradeButtons;  // its buttons (run time)
 
-    // Fields of scene files: disabledColor, enabledColor, upgradePanelShownPanels.
+    // Fields of scene files: disabledColor, enabledColor, upgradePanelShownPanels, the
+    // card and tag colours and buttonSpacing.
     static void describe(engine::FieldTable<UpgradePanel>& f);
 
     // Follows the selected main panels, then collects and shows the buttons.
@@ -55,6 +65,8 @@ class UpgradePanel final : public Panel {
     void CollectButtons();
     // Activates every button selected for a main panel that is shown.
     void ShowSelectedButtons();
+    // Lays the shown buttons out in a row centred on the panel, buttonSpacing apart.
+    void CentreShownButtons();
     // Panel flags of the main panels whose objects are active now.
     SidePanels shownMainPanels() const;
 };

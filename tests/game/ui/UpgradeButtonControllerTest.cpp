@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -22,6 +23,8 @@ namespace {
 
 constexpr engine::Color kEnabled{0, 1, 0};
 constexpr engine::Color kDisabled{0.5f, 0.5f, 0.5f};
+constexpr engine::Color kCardOn{0.2f, 0.7f, 0.3f}, kCardOff{0.2f, 0.2f, 0.3f};
+constexpr engine::Color kTagOn{0.1f, 0.4f, 0.2f}, kTagOff{0.1f, 0.1f, 0.1f};
 
 // Opens the last computed price to the tests.
 class ButtonProbe final : public game::UpgradeButtonController {
@@ -45,6 +48,9 @@ struct ButtonRig {
     engine::Text* name = nullptr;
     engine::Text* level = nullptr;
     engine::Text* price = nullptr;
+    engine::Image* card = nullptr;
+    engine::Image* tag = nullptr;
+    engine::Text* rise = nullptr;
 
     explicit ButtonRig(float money, std::string upgradeName = "Income", int maxLevel = -1) {
         world.log().setStderr(false);
@@ -72,6 +78,10 @@ struct ButtonRig {
         auto& panel = panelObject.addComponent<game::UpgradePanel>();
         panel.enabledColor = kEnabled;
         panel.disabledColor = kDisabled;
+        panel.enabledCardColor = kCardOn;
+        panel.disabledCardColor = kCardOff;
+        panel.enabledTagColor = kTagOn;
+        panel.disabledTagColor = kTagOff;
         engine::SceneObject& holder = world.createObject("Buttons", &panelObject.transform());
 
         buttonObject = &world.createObject("Income Button", &holder.transform());
@@ -82,12 +92,19 @@ struct ButtonRig {
         name = &widget<engine::Text>("Name");
         level = &widget<engine::Text>("Level");
         price = &widget<engine::Text>("Price");
+        card = &buttonObject->addComponent<engine::Image>();
+        tag = &widget<engine::Image>("Price Tag");
+        rise = &widget<engine::Text>("Rise");
+        rise->object().setActive(false);
         button = &buttonObject->addComponent<ButtonProbe>();
         button->upgradeVar = upgrade;
         button->buttonIcon = icon;
         button->buttonNameLabel = name;
         button->buttonLevelText = level;
         button->buttonPriceText = price;
+        button->buttonCard = card;
+        button->buttonPriceTag = tag;
+        button->purchaseRiseText = rise;
         buttonObject->setActive(true);
     }
 
@@ -243,3 +260,73 @@ TEST(UpgradeButtonController, MoneyChangesRepriceTheButtonOnlyWhileItIsEnabled) 
 }
 
 }  // namespace
+
+TEST(UpgradeButtonController, NamesReadAsWords) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"WeaponPower", "Weapon Power"},
+        {"HandStartLevel", "Hand Start Level"},
+        {"Income", "Income"},
+        {"XPBoost", "XP Boost"},
+        {"Level2Gun", "Level2 Gun"},
+        {"", ""},
+    };
+    for (const auto& [name, shown] : cases) {
+        EXPECT_EQ(game::UpgradeButtonController::spacedName(name), shown);
+    }
+    ButtonRig rig(1000, "DrawRate");
+    EXPECT_EQ(rig.name->text(), "Draw Rate");
+    rig.button->Upgrade();
+    EXPECT_EQ(rig.storedLevel(), 2) << "the store keys keep the name as it is";
+}
+
+TEST(UpgradeButtonController, TheCardAndPriceTagShowWhetherTheUpgradeIsAffordable) {
+    ButtonRig rig(99);
+    EXPECT_EQ(rig.card->color(), kCardOff);
+    EXPECT_EQ(rig.tag->color(), kTagOff);
+    rig.controller->SetCollectable(1);
+    EXPECT_EQ(rig.card->color(), kCardOn);
+    EXPECT_EQ(rig.tag->color(), kTagOn);
+
+    rig.controller->SetCollectable(2500);
+    EXPECT_EQ(rig.price->text(), "100");
+    rig.upgrade->InitialPrice = 1500;
+    rig.button->CheckAvailability();
+    EXPECT_EQ(rig.price->text(), "1.5K") << "prices read in the compact money form";
+
+    rig.upgrade->UpgradeMaxLevel = 1;
+    rig.button->Upgrade();
+    EXPECT_EQ(rig.level->text(), "MAX");
+    EXPECT_EQ(rig.card->color(), kCardOff);
+    EXPECT_FALSE(rig.tag->object().activeSelf()) << "a maxed upgrade has no price";
+}
+
+// The feedback plays in real time: the game may be paused under the panel.
+TEST(UpgradeButtonController, APurchasePunchesTheCardAndFloatsThePricePaidUp) {
+    ButtonRig rig(1000);
+    rig.world.time().setTimeScale(0);
+    const engine::Vec3 riseStart = rig.rise->object().transform().localPosition();
+    rig.button->Upgrade();
+    EXPECT_TRUE(rig.rise->object().activeSelf());
+    EXPECT_EQ(rig.rise->text(), "-100");
+
+    bool punched = false;
+    for (int frame = 0; frame < 12; ++frame) {
+        rig.world.runFrame();
+        punched = punched || rig.buttonObject->transform().localScale().x > 1.01f;
+    }
+    EXPECT_TRUE(punched);
+    EXPECT_GT(rig.rise->object().transform().localPosition().y, riseStart.y + 20);
+    EXPECT_LT(rig.rise->color().a, 1.0f) << "it fades as it rises";
+
+    rig.button->Upgrade();  // a second purchase mid-way starts the number over
+    EXPECT_EQ(rig.rise->text(), "-150");
+    EXPECT_FLOAT_EQ(rig.rise->color().a, 1.0f);
+    EXPECT_FLOAT_EQ(rig.rise->object().transform().localPosition().y, riseStart.y);
+
+    for (int frame = 0; frame < 60; ++frame) {
+        rig.world.runFrame();
+    }
+    EXPECT_FALSE(rig.rise->object().activeSelf());
+    EXPECT_FLOAT_EQ(rig.rise->object().transform().localPosition().y, riseStart.y);
+    EXPECT_FLOAT_EQ(rig.buttonObject->transform().localScale().x, 1.0f);
+}

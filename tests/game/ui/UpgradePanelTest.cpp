@@ -94,6 +94,34 @@ TEST(UpgradePanel, FollowsTheSelectedMainPanelsWithTheirOwnButtons) {
     EXPECT_TRUE(rig.shown(rig.both));
 }
 
+// Buttons 200 wide, 20 apart: the start panel shows two, the level-completed panel
+// two others; each row is centred on the panel.
+TEST(UpgradePanel, TheShownButtonsCentreThemselvesInARow) {
+    PanelRig rig;
+    rig.upgrades->buttonSpacing = 20;
+    for (engine::SceneObject* b : {rig.startOnly, rig.completedOnly, rig.both}) {
+        b->getComponent<engine::UIRect>()->setSize({200, 300});
+    }
+    auto x = [](const engine::SceneObject* b) {
+        const auto* rect = b->getComponent<engine::UIRect>();
+        EXPECT_FLOAT_EQ(rect->anchorMin().x, 0.5f);
+        EXPECT_FLOAT_EQ(rect->pivot().x, 0.5f);
+        return rect->position().x;
+    };
+    game::PanelManager::ShowPanel<game::StartPanel>(false, true);
+    EXPECT_FLOAT_EQ(x(rig.startOnly), -110);
+    EXPECT_FLOAT_EQ(x(rig.both), 110);
+
+    game::PanelManager::ShowPanel<game::LevelCompletedPanel>(false, true);
+    EXPECT_FLOAT_EQ(x(rig.completedOnly), -110);
+    EXPECT_FLOAT_EQ(x(rig.both), 110);
+
+    rig.completedOnly->getComponent<game::UpgradeButtonController>()->upgradeButtonShownPanels =
+        Panel::startPanel;
+    rig.upgrades->SetButtons();
+    EXPECT_FLOAT_EQ(x(rig.both), 0) << "a button alone sits in the middle";
+}
+
 TEST(UpgradePanel, DestroyingThePanelRemovesItsSubscriptions) {
     const std::size_t shownBefore = game::StartPanel::OnStartPanelShown.size();
     const std::size_t hideBefore = game::LevelCompletedPanel::OnLevelCompletedPanelHide.size();
@@ -125,10 +153,10 @@ TEST(UpgradePanel, TheShippedStripPricesEachButtonForItsOwnUpgrade) {
         bool affordable;
     };
     const Case cases[] = {
-        {"Weapon Power Button", "WeaponPower", "50", true},
+        {"Weapon Power Button", "Weapon Power", "50", true},
         {"Income Button", "Income", "30", true},
-        {"Draw Rate Button", "DrawRate", "40", true},
-        {"Hand Level Button", "HandStartLevel", "60", false},
+        {"Draw Rate Button", "Draw Rate", "40", true},
+        {"Hand Level Button", "Hand Start Level", "60", false},
     };
     for (const Case& c : cases) {
         engine::Transform* button = copy.transform().find(std::string("Buttons/") + c.button);
