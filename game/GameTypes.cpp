@@ -52,15 +52,21 @@
 #include "game/runner/gate/DoubleGateManager.h"
 #include "game/runner/gate/LayerGateController2.h"
 #include "game/runner/gate/NormalGateController.h"
+#include "game/ui/DragHint.h"
+#include "game/ui/FillReveal.h"
 #include "game/ui/GameOverPanel.h"
 #include "game/ui/GamePlayPanel.h"
 #include "game/ui/LevelCompletedPanel.h"
 #include "game/ui/LevelController.h"
+#include "game/ui/LevelProgressController.h"
 #include "game/ui/LevelSliderController.h"
+#include "game/ui/LoadingBar.h"
 #include "game/ui/MainMenuPanel.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/PausePanel.h"
+#include "game/ui/PlayButton.h"
 #include "game/ui/PopUpPanel.h"
+#include "game/ui/RunEarningsCounter.h"
 #include "game/ui/SettingsMenuPanel.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/SliderController.h"
@@ -92,6 +98,12 @@ void registerCoreTypes(engine::ComponentRegistry& components, engine::AssetRegis
     components.add<StartPanel>();
     components.add<GamePlayPanel>();
     components.add<LevelSliderController>();
+    components.add<LevelProgressController>();
+    components.add<RunEarningsCounter>();
+    components.add<DragHint>();
+    components.add<PlayButton>();
+    components.add<LoadingBar>();
+    components.add<FillReveal>();
     components.add<LevelCompletedPanel>();
     components.add<GameOverPanel>();
     components.add<PausePanel>();
