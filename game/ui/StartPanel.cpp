@@ -1,5 +1,6 @@
 #include "game/ui/StartPanel.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/math/Vec2.h"
@@ -143,13 +144,18 @@ void StartPanel::InitializeHandEvolveSlider() {
             object().name());
         return;
     }
-    const int bought = world().store().getInt(Data::HandUpgradeLevel, 0);
+    const float units = ReplayedUnits(world().store().getInt(Data::HandUpgradeLevel, 0));
     engine::Ref<StartPanel> self(this);
-    slider->Fill(static_cast<float>(bought - 1), 0.0f, [self](int newLevel) {
+    slider->Fill(units, 0.0f, [self](int newLevel) {
         if (StartPanel* panel = self.get()) {
             panel->HandleSliderFillOnInitialize(newLevel);
         }
     });
+}
+
+float StartPanel::ReplayedUnits(int handUpgradeLevel) {
+    // The first-run value 1 is no purchase; every later one poured kBoughtUnits.
+    return static_cast<float>(std::max(handUpgradeLevel - 1, 0)) * kBoughtUnits;
 }
 
 void StartPanel::HandleHandLevelUpgradeBought() {

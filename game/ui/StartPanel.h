@@ -5,8 +5,9 @@
 // which goes back under the gameplay panel when the start panel is disabled.
 //
 // Design note: the hand evolve slider. On its first frame the panel replays the
-// bought hand upgrades into the slider (one unit per purchase beyond the first-run
-// value, at once), and every level-up of that replay raises
+// bought hand upgrades into the slider at once: two units per purchase beyond the
+// first-run value, as much as each purchase poured, so the evolution a player
+// bought is the one the next scene shows. Every level-up of that replay raises
 // OnHandLevelChangedInitialize so the hand restores its evolution quietly. A hand
 // upgrade bought while the panel is enabled pours two units in over 0.2 s, raising
 // OnHandLevelChanged at each level-up, and bounces the slider once (purchases
@@ -90,6 +91,9 @@ class StartPanel final : public Panel {
     void HandleSliderFillOnInitialize(int newLevel);
     // A level-up of a bought upgrade: raises OnHandLevelChanged.
     void HandleSliderFillOnUpgradeBought(int newLevel);
+    // Units the start-up replay pours for a stored "HandUpgradeLevel": exactly
+    // what the purchases poured, so a bought evolution survives the next scene.
+    static float ReplayedUnits(int handUpgradeLevel);
 
   protected:
     void onEnable() override;

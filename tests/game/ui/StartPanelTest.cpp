@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/input/Pointer.h"
@@ -53,15 +54,55 @@ struct Shop : test::ShippedGame {
 }  // namespace
 
 TEST(StartPanel, TheStoredHandUpgradesAreReplayedQuietlyAtTheStart) {
-    Shop s(12);  // eleven units beyond the first-run value; ten complete hand level 0
+    Shop s(12);  // eleven purchases of two units; ten complete hand level 0
     LevelLog quiet(StartPanel::OnHandLevelChangedInitialize);
     LevelLog loud(StartPanel::OnHandLevelChanged);
     ASSERT_TRUE(s.start("Level 1"));
     s.frames(3);
     EXPECT_EQ(quiet.levels, std::vector<int>{1});
     EXPECT_TRUE(loud.levels.empty());
-    EXPECT_NEAR(s.fill(), 1.0f / 15.0f, 1e-4f);  // one unit of the fifteen of level 1
+    EXPECT_NEAR(s.fill(), 12.0f / 15.0f, 1e-4f);  // twelve units of the fifteen of level 1
     EXPECT_EQ(s.slider().transform().parent()->object().name(), "Hand Slider Holder");
+}
+
+TEST(StartPanel, TheNextSceneReplaysExactlyWhatThePurchasesPoured) {
+    struct Case {
+        int purchases;
+        std::vector<int> levels;  // level-ups shown, live and again in the replay
+        float fill;
+    };
+    const Case cases[] = {
+        {0, {}, 0.0f},
+        {4, {}, 0.8f},
+        {5, {1}, 0.0f},              // ten units: hand 2 exactly
+        {13, {1, 2}, 1.0f / 20.0f},  // 10 + 15 units, then one of the twenty of level 2
+    };
+    const char* kModels =
+        "Level/Level Manager/Level 1 Track/Runner/Follower/Player/Hand/Arm/Models";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.purchases);
+        Shop s(1);
+        LevelLog loud(StartPanel::OnHandLevelChanged);
+        ASSERT_TRUE(s.start("Level 1"));
+        for (int i = 0; i < c.purchases; ++i) {
+            game::UpgradeButtonController::OnHandLevelIncreaseBought.raise();
+            s.frames(15);
+        }
+        s.frames(30);
+        EXPECT_EQ(loud.levels, c.levels);
+        const float boughtFill = s.fill();
+        EXPECT_NEAR(boughtFill, c.fill, 1e-4f);
+
+        LevelLog quiet(StartPanel::OnHandLevelChangedInitialize);
+        ASSERT_TRUE(s.start("Level 1"));
+        s.frames(3);
+        EXPECT_EQ(quiet.levels, c.levels);
+        EXPECT_NEAR(s.fill(), boughtFill, 1e-4f);
+        for (std::size_t hand = 1; hand <= 5; ++hand) {
+            const std::string model = std::string(kModels) + "/Hand " + std::to_string(hand);
+            EXPECT_EQ(s.at(model)->activeSelf(), hand == c.levels.size() + 1) << model;
+        }
+    }
 }
 
 TEST(StartPanel, PurchasesPourIntoTheSliderAndShareOneBounce) {
