@@ -33,8 +33,6 @@ constexpr float kPopupRise = 1.5f;
 constexpr float kPopupTime = 0.5f;
 // Seconds the gameplay panel's counter waits before its coins fly.
 constexpr float kCounterTime = 1.0f;
-// The settings-store key of the income upgrade's level.
-constexpr const char* kIncomeLevelKey = "IncomeLevel";
 
 }  // namespace
 
@@ -181,7 +179,8 @@ void GameController::BankCollected(const engine::Ref<engine::SceneObject>& colle
         return;
     }
     if (engine::SceneObject* collected = collectable.get()) {
-        OnMoneyCollectUI(collected->transform(), collectableImageTemplate.get(), kPopupTime, 0.0f);
+        OnMoneyCollectUI(collected->transform(), collectableImageTemplate.get(), Amount, kPopupTime,
+                         0.0f);
     }
     setSession(0.0f);
     SetCollectable(Amount);
@@ -195,8 +194,8 @@ void GameController::SetCollectable(float Amount) {
 }
 
 void GameController::OnMoneyCollectUI(engine::Transform& collectableTransform,
-                                      engine::SceneObject* collectableImageTemplate, float time,
-                                      float) {
+                                      engine::SceneObject* collectableImageTemplate, float Amount,
+                                      float time, float) {
     if (collectableImageTemplate != nullptr) {
         engine::SceneObject& popup = world().instantiate(
             *collectableImageTemplate, collectableTransform.position(), engine::Quat::identity());
@@ -204,8 +203,7 @@ void GameController::OnMoneyCollectUI(engine::Transform& collectableTransform,
         if (popup.transform().childCount() > 0) {
             auto* text = popup.transform().child(0).object().getComponent<engine::TextMesh>();
             if (text != nullptr) {
-                const int incomeLevel = world().store().getInt(kIncomeLevelKey, 0);
-                text->setText("+" + MW_ToText(IncomeMultiplier(incomeLevel)));
+                text->setText("+" + MW_ConvertNumberToString(Amount));
             }
         }
         engine::Ref<engine::SceneObject> shown(popup);

@@ -11,10 +11,13 @@
 // (Delay + 0.5 s of real time, or the flight of the gameplay panel's coins) and
 // banked ("TotalCurrency" in the store). Every credit and debit of the banked money
 // goes through SetCollectable, which flushes the store at once, so banked money
-// survives the game being killed. The bank step runs in unscaled time: money is
-// banked even under the pause panel. It runs on the controller registered when it
-// comes due, so money still on its way when the level restarts or the next level
-// loads is banked by the new scene's controller instead of being dropped.
+// survives the game being killed. The bank step raises the money pop-up with the
+// amount it banks, so what a player sees rise is what the counter gains (a coin
+// pays the income multiplier, a pickup and an obstacle their own amounts). It runs
+// in unscaled time: money is banked even under the pause panel. It runs on the
+// controller registered when it comes due, so money still on its way when the
+// level restarts or the next level loads is banked by the new scene's controller
+// instead of being dropped.
 //
 // Level routing (one scene per level): the build holds two scenes that are not
 // levels, then "Level 1" .. "Level K"; level N plays scene N mod K (K when the
@@ -124,10 +127,10 @@ class GameController : public Singleton<GameController> {
     // Adds `Amount` (negative: a purchase) to the banked money, flushes the store
     // and raises OnTotalMoneyChanged.
     void SetCollectable(float Amount);
-    // The money pop-up: rises over the collected object, which is destroyed.
-    // `Delay` is not used.
+    // The money pop-up: "+" and the `Amount` banked, compact, rising over the
+    // collected object, which is destroyed. `Delay` is not used.
     void OnMoneyCollectUI(engine::Transform& collectableTransform,
-                          engine::SceneObject* collectableImageTemplate, float time,
+                          engine::SceneObject* collectableImageTemplate, float Amount, float time,
                           [[maybe_unused]] float Delay);
     // Forgets the money of this level that was not banked.
     void ResetCollectable();

@@ -142,8 +142,8 @@ TEST(GameControllerMoney, MoneyIsBankedAfterItsDelayAndHalfASecondOfRealTimeEven
 
     engine::SceneObject* shown = rig.world.find("Popup");
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->transform().child(0).object().getComponent<engine::TextMesh>()->text(),
-              "+1.2");
+    // The amount banked, not the income multiplier (1.2 at this income level).
+    EXPECT_EQ(shown->transform().child(0).object().getComponent<engine::TextMesh>()->text(), "+3");
     EXPECT_NEAR(shown->transform().eulerAngles().x, 24.08f, 1e-3f);
     rig.frames(1);
     EXPECT_EQ(rig.world.find("Obstacle"), nullptr);
@@ -162,6 +162,27 @@ TEST(GameControllerMoney, ThePopupRisesOverTheCollectedObjectAndGoes) {
     EXPECT_NEAR(shown->transform().position().y, 2.5f, 0.01f);
     rig.frames(1);
     EXPECT_EQ(rig.world.find("Popup"), nullptr);
+}
+
+TEST(GameControllerMoney, ThePopupShowsTheAmountBankedInTheCompactFormat) {
+    struct Case {
+        float amount;
+        const char* text;
+    };
+    const Case cases[] = {{5, "+5"}, {3, "+3"}, {1.2f, "+1.2"}, {1500, "+1.5K"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        test::LevelRig rig;
+        rig.store().setInt("IncomeLevel", 4);
+        engine::SceneObject& source = rig.world.createObject("Source");
+        rig.controller->Collect(&source, c.amount, 0.0f, true, true);
+        rig.frames(30);
+        engine::SceneObject* shown = rig.world.find("Popup");
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->transform().child(0).object().getComponent<engine::TextMesh>()->text(),
+                  c.text);
+        EXPECT_NEAR(rig.banked(), c.amount, 1e-3f);
+    }
 }
 
 TEST(GameControllerMoney, TwoPickupsInOneFrameBankTwoAmounts) {
