@@ -138,6 +138,8 @@ void LevelCompletedPanel::FillProgressSlider(float perLevel) {
         }
         if (!replay) {
             store.setInt(Data::CurrentCharacter, next + 1);
+            // Saved as it is shown: a player who quits on this panel keeps the reward.
+            store.flush();
             unlockedLevel = levelNumber;
         }
     }

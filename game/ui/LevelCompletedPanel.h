@@ -5,7 +5,9 @@
 // Design note: unlocks. The bar reads the stored level, which is still the level
 // just won (the game controller advances it when the next-level button is
 // pressed), and the index of the next picture, "CurrentCharacter". A level that
-// completes a picture stores one unlock. The panel is shown again whenever the
+// completes a picture stores one unlock and flushes the store at once, as every
+// purchase and banked coin does, so the reward survives the game being closed on
+// this panel without pressing next level. The panel is shown again whenever the
 // settings panel opened from it closes; those later shows replay the same bar and
 // the same picture without storing another unlock, so each completed level counts
 // once.

@@ -66,6 +66,14 @@ TEST(LevelCompletedPanel, EveryThirdLevelUnlocksTheNextPicture) {
     }
 }
 
+TEST(LevelCompletedPanel, TheUnlockIsSavedTheMomentThePanelShowsIt) {
+    Won w(3, 0);
+    EXPECT_EQ(w.unlocked(), 1);
+    // Saved, not waiting for the next-level button: quitting here keeps the reward.
+    EXPECT_FALSE(w.world.store().hasUnflushedChanges());
+    EXPECT_EQ(w.world.store().getInt(game::Data::Level), 3);
+}
+
 TEST(LevelCompletedPanel, ShowingItAgainAfterTheSettingsCountsTheUnlockOnce) {
     Won w(3, 0);
     w.seconds(1.0f);
