@@ -1,5 +1,7 @@
 #include "game/gameplay/HoldSterController.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 
 #include "engine/scene/World.h"
@@ -33,10 +35,11 @@ void HoldSterController::AssignDamage() {
 
 engine::SceneObject* HoldSterController::GunModel(int damage) const {
     const engine::Transform& holster = transform();
-    if (damage < 1 || static_cast<std::size_t>(damage) > holster.childCount()) {
+    if (damage < 1 || holster.childCount() == 0) {
         return nullptr;
     }
-    return &holster.child(static_cast<std::size_t>(damage - 1)).object();
+    const std::size_t index = std::min(static_cast<std::size_t>(damage), holster.childCount()) - 1;
+    return &holster.child(index).object();
 }
 
 void HoldSterController::ActivateGun() {
@@ -89,6 +92,14 @@ void HoldSterController::FinishUpgrade(engine::SceneObject* shrunk, engine::Vec3
 bool HoldSterController::ShowModel(const char* action) {
     if (engine::SceneObject* model = GunModel(holdSterDamage)) {
         model->setActive(true);
+        const std::size_t models = transform().childCount();
+        if (static_cast<std::size_t>(holdSterDamage) > models) {
+            world().log().info("HoldSterController." + std::string(action) + ": damage " +
+                                   std::to_string(holdSterDamage) +
+                                   " is past the last gun model (" + std::to_string(models) +
+                                   "); the strongest gun is shown",
+                               object().name());
+        }
         return true;
     }
     world().log().error("HoldSterController." + std::string(action) + ": no gun model for damage " +

@@ -4,10 +4,12 @@
 //
 // Design note. The holster's damage is stored under "Holster<n>Damage", n being its
 // sibling number among the belt's children counted from 1 (1 when missing). A
-// damage with no gun model (below 1, or beyond the models) shows no gun and no text
-// and is logged. A bought upgrade shrinks the current model first and swaps it for
-// the stored damage's model when the shrink ends; the shrunk model gets its scale
-// back once hidden, so it shows at its own size when a later change picks it again.
+// damage past the last gun model shows the last (strongest) model, the text the
+// damage itself, so a holster never stands empty; a damage below 1, or a holster
+// without models, shows no gun and no text and is logged. A bought upgrade shrinks
+// the current model first and swaps it for the stored damage's model when the
+// shrink ends; the shrunk model gets its scale back once hidden, so it shows at its
+// own size when a later change picks it again.
 #pragma once
 
 #include "engine/assets/FieldTable.h"
@@ -48,7 +50,8 @@ class HoldSterController final : public engine::Component {
     // A bought upgrade: shrinks the current model, then shows the stored damage's.
     void UpgradeGunHolster();
 
-    // The gun model of `damage`, or null when the holster has none for it.
+    // The gun model of `damage` (the last model past the last), or null below 1
+    // or without models.
     engine::SceneObject* GunModel(int damage) const;
 
   protected:

@@ -116,11 +116,23 @@ TEST_F(BeltRig, DrawsReportTheNextHolsterInListOrderRoundTheBelt) {
     EXPECT_EQ(reports, (std::vector<int>{3, 1, 2, 4, 3}));
 }
 
-TEST_F(BeltRig, AStoredDamageBeyondTheModelsShowsNoGunAndNoText) {
-    Start({kModels + 1, 1, 1, 1});
-    EXPECT_EQ(ShownModel(0), -1);
-    EXPECT_EQ(Text(0), "");
-    EXPECT_EQ(ShownModel(1), 0);
+TEST_F(BeltRig, ADamageBeyondTheModelsShowsTheStrongestGunAndItsOwnDamage) {
+    Start({kModels + 1, kModels, 0, 1});
+    EXPECT_EQ(ShownModel(0), kModels - 1);
+    EXPECT_EQ(Text(0), std::to_string(kModels + 1));
+    EXPECT_EQ(ShownModel(2), -1);  // below 1 there is no gun to show
+    EXPECT_EQ(Text(2), "");
+
+    holsters[1]->ChangeDamage(kModels + 3);  // a collected gun stronger than the models
+    EXPECT_EQ(ShownModel(1), kModels - 1);
+    EXPECT_EQ(Text(1), std::to_string(kModels + 3));
+
+    world.store().setInt(game::BeltController::HolsterKey(0), kModels + 2);
+    holsters[0]->UpgradeGunHolster();
+    Seconds(0.5f);
+    EXPECT_EQ(ShownModel(0), kModels - 1);
+    EXPECT_EQ(Text(0), std::to_string(kModels + 2));
+    EXPECT_EQ(holsters[0]->transform().child(kModels - 1).localScale(), engine::Vec3::one());
 }
 
 TEST_F(BeltRig, TheFallenHolsterCarriesNoGunAndIsGoneThreeSecondsLater) {
