@@ -2,7 +2,8 @@
 // plays; with --screenshot it renders a number of frames off-screen into a PNG.
 // Headless (no display, --headless, --script or --frames) it runs on the
 // fixed-step clock: a session script (docs/SCRIPTING.md), or a scene played for a
-// number of frames with a summary printed.
+// number of frames with a summary printed. --check-layout lists the texts of the
+// shipped panels that do not fit their boxes (app/LayoutCheck.h).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <thread>
 
 #include "app/GameTypes.h"
+#include "app/LayoutCheck.h"
 #include "engine/analytics/Heron.h"
 #include "engine/audio/Audio.h"
 #include "engine/gl/OpenGLRenderer.h"
@@ -36,6 +38,7 @@ struct Options {
     uint64_t seed = engine::Random::kDefaultSeed;
     std::string screenshot;  // PNG to write after --frames frames (default 1)
     bool headless = false;
+    bool checkLayout = false;
     std::optional<long long> frames;
 };
 
@@ -43,7 +46,7 @@ void printUsage() {
     std::printf(
         "usage: holster [--script FILE] [--assets DIR] [--scene NAME] [--settings FILE]\n"
         "               [--analytics FILE] [--seed N] [--frames N] [--headless]\n"
-        "               [--screenshot FILE]\n"
+        "               [--screenshot FILE] [--check-layout]\n"
         "  with a display and none of --headless, --script, --frames: opens a 540 x 960\n"
         "  window (F11 fullscreen, Escape pauses)\n"
         "  --headless       plays without a window even where there is a display\n"
@@ -59,7 +62,10 @@ void printUsage() {
         "  --analytics FILE analytics events file (default: the player's data directory)\n"
         "  --seed N         random seed (default %llu)\n"
         "  --frames N       without --script: frames to play (default 600, 10 s at 60 a "
-        "second)\n",
+        "second)\n"
+        "  --check-layout   shows every panel of every scene of the build list at 1080 x 1920\n"
+        "                   and 540 x 960 and lists each shown text that overflows its box\n"
+        "                   or overlaps another element; exit status 0 when none, else 1\n",
         static_cast<unsigned long long>(engine::Random::kDefaultSeed));
 }
 
@@ -84,6 +90,8 @@ bool parse(int argc, char** argv, Options& options) {
             std::exit(0);
         } else if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--check-layout") {
+            options.checkLayout = true;
         } else if (arg == "--screenshot" && hasValue) {
             options.screenshot = argv[++i];
         } else if (arg == "--script" && hasValue) {
@@ -113,6 +121,13 @@ bool parse(int argc, char** argv, Options& options) {
                          arg.c_str());
             return false;
         }
+    }
+    if (options.checkLayout && (!options.script.empty() || !options.screenshot.empty() ||
+                                options.frames)) {
+        std::fprintf(stderr,
+                     "holster: --check-layout plays the panels itself; it takes no --script, "
+                     "--screenshot or --frames\n");
+        return false;
     }
     if (options.frames && !options.script.empty()) {
         std::fprintf(stderr,
@@ -253,6 +268,15 @@ int playWindow(engine::World& world, const std::string& scene, engine::Window& w
     return 0;
 }
 
+// The layout check on the fixed-step clock, with the store in memory so every
+// run starts from the first-run defaults.
+int runLayoutCheck(const Options& options) {
+    engine::HeadlessGame game({options.assets, options.settings, options.seed, false},
+                              app::registerGameTypes);
+    game.world().log().setStderr(false);
+    return app::checkLayout(game.world(), std::cout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -261,6 +285,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     bool scripted = !options.script.empty();
+    if (options.checkLayout) {
+        return runLayoutCheck(options);
+    }
     // Opened before the game, so the renderer's context outlives the world.
     bool failed = false;
     std::unique_ptr<engine::Window> window = openWindow(options, failed);

@@ -2,8 +2,26 @@
 
 namespace engine {
 
-int GlyphWriter::add(QuadBatch& quads, std::string_view text, const Layout& layout,
-                     const Mat4& toClip, Color color) const {
+GlyphWriter::GlyphWriter(const FontAtlas& font) : font_(font) {
+    for (int index = 0; index < kFontFaceCount; ++index) {
+        auto face = static_cast<FontFace>(index);
+        FontMetrics& m = metrics_[static_cast<std::size_t>(index)];
+        m.pixelSize = font.pixelSize();
+        m.lineHeight = font.lineHeight(face);
+        for (char c = FontMetrics::kFirst; c <= FontMetrics::kLast; ++c) {
+            m.advances[static_cast<std::size_t>(c - FontMetrics::kFirst)] =
+                font.glyph(c, face).advance;
+        }
+    }
+}
+
+const FontMetrics& GlyphWriter::metrics(FontFace face) const {
+    auto index = static_cast<std::size_t>(face);
+    return metrics_[index < metrics_.size() ? index : 0];
+}
+
+int GlyphWriter::add(QuadBatch& quads, const std::vector<std::string>& lines,
+                     const Layout& layout, const Mat4& toClip, Color color) const {
     QuadBatch::Quad quad;
     quad.matrix = toClip;
     quad.glyph = true;
@@ -11,9 +29,9 @@ int GlyphWriter::add(QuadBatch& quads, std::string_view text, const Layout& layo
     int calls = 0;
     float w = static_cast<float>(font_.width()), h = static_cast<float>(font_.height());
     float baseline = layout.y - layout.scale * static_cast<float>(font_.ascent(layout.face));
-    for (std::string_view line : splitLines(text)) {
+    float share = static_cast<float>(static_cast<int>(layout.alignment)) * 0.5f;
+    for (const std::string& line : lines) {
         float width = layout.scale * static_cast<float>(font_.lineWidth(line, layout.face));
-        float share = static_cast<float>(static_cast<int>(layout.alignment)) * 0.5f;
         float pen = layout.x - width * share;
         for (char c : line) {
             const FontAtlas::Glyph& g = font_.glyph(c, layout.face);

@@ -1,13 +1,18 @@
-// GlyphWriter: lays lines of text out in glyphs of the font atlas and adds them
-// to a QuadBatch, for text meshes, UI texts and texts on world canvases alike.
+// GlyphWriter: turns laid-out lines of text into glyphs of the font atlas and adds
+// them to a QuadBatch, for text meshes, UI texts and texts on world canvases alike.
+// It also measures each face of the atlas into FontMetrics, which is what texts
+// are laid out (wrapped, auto-sized) with, so the lines drawn are the lines measured.
 #pragma once
 
-#include <string_view>
+#include <array>
+#include <string>
+#include <vector>
 
 #include "engine/gl/FontAtlas.h"
 #include "engine/gl/QuadBatch.h"
 #include "engine/math/Color.h"
 #include "engine/math/Mat4.h"
+#include "engine/render/FontMetrics.h"
 #include "engine/render/TextMesh.h"
 
 namespace engine {
@@ -23,17 +28,21 @@ class GlyphWriter {
         FontFace face = FontFace::Regular;  // the typeface
     };
 
-    explicit GlyphWriter(const FontAtlas& font) : font_(font) {}
+    // Measures every face of `font`, which must outlive the writer.
+    explicit GlyphWriter(const FontAtlas& font);
 
     const FontAtlas& font() const { return font_; }        // the atlas laid out in
     bool ready() const { return font_.lineHeight() > 0; }  // false when the font failed
-    // Adds a quad per visible glyph of `text` ("\n" breaks lines), in the plane
-    // `toClip` maps to clip space; returns the draw calls that made.
-    int add(QuadBatch& quads, std::string_view text, const Layout& layout, const Mat4& toClip,
-            Color color) const;
+    // The measures of `face`, to lay texts drawn in it out with.
+    const FontMetrics& metrics(FontFace face) const;
+    // Adds a quad per visible glyph of `lines`, one line height apart downwards, in
+    // the plane `toClip` maps to clip space; returns the draw calls that made.
+    int add(QuadBatch& quads, const std::vector<std::string>& lines, const Layout& layout,
+            const Mat4& toClip, Color color) const;
 
   private:
     const FontAtlas& font_;
+    std::array<FontMetrics, kFontFaceCount> metrics_{};
 };
 
 }  // namespace engine

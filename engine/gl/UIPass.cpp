@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextPlacement.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine {
@@ -50,10 +51,11 @@ int UIPass::addItems(const std::vector<UIDrawItem>& items, const Mat4* toClip,
         if (const Image* image = item.image.get()) {
             calls += addImage(*image, base, item);
         } else if (const Text* text = item.text.get(); text != nullptr && glyphs_.ready()) {
-            GlyphWriter::Layout layout = layoutText(*text, item);
-            calls += glyphs_.add(quads_, text->text(), layout, base, text->color());
+            TextPlacement placement = placeText(*text, glyphs_.metrics(text->fontFace()), item);
+            GlyphWriter::Layout layout = layoutText(placement, *text);
+            calls += glyphs_.add(quads_, placement.layout.lines, layout, base, text->color());
             if (text == caret_) {
-                calls += addCaret(*text, layout, base);
+                calls += addCaret(*text, placement, layout, base);
             }
         }
     }
@@ -83,34 +85,16 @@ int UIPass::addImage(const Image& image, const Mat4& toClip, const UIDrawItem& i
     return quads_.add(quad);
 }
 
-// Font sizes are canvas units; the canvas scale turns them into pixels (1 on a
-// world canvas, whose plane is in canvas units).
-GlyphWriter::Layout UIPass::layoutText(const Text& text, const UIDrawItem& item) const {
-    const Canvas* canvas =
-        item.canvas ? item.canvas.get() : text.object().getComponentInParent<Canvas>();
-    const FontAtlas& font = glyphs_.font();
-    float scale =
-        (canvas ? canvas->scale() : 1.0f) * text.fontSize() / static_cast<float>(font.pixelSize());
-    float block = scale * static_cast<float>(font.lineHeight(text.fontFace()) *
-                                             splitLines(text.text()).size());
-    const PixelRect& r = item.rect;
+// The lines come wrapped and auto-sized from the text's placement in its rect;
+// its size in canvas units times the canvas scale gives pixels (1 on a world
+// canvas, whose plane is in canvas units).
+GlyphWriter::Layout UIPass::layoutText(const TextPlacement& placement, const Text& text) const {
     GlyphWriter::Layout layout;
-    layout.scale = scale;
+    layout.scale = placement.layout.scale * placement.pixelsPerUnit;
     layout.alignment = text.alignment();
     layout.face = text.fontFace();
-    float anchors[3] = {r.x, r.x + r.width * 0.5f, r.x + r.width};
-    layout.x = anchors[static_cast<int>(text.alignment())];
-    switch (text.verticalAlignment()) {
-        case VerticalAlignment::Top:
-            layout.y = r.y + r.height;
-            break;
-        case VerticalAlignment::Middle:
-            layout.y = r.y + (r.height + block) * 0.5f;
-            break;
-        case VerticalAlignment::Bottom:
-            layout.y = r.y + block;
-            break;
-    }
+    layout.x = placement.anchor.x;
+    layout.y = placement.anchor.y;
     return layout;
 }
 
@@ -131,9 +115,13 @@ const Text* UIPass::caretLabel(World& world, TextInput* focused) {
 }
 
 // A bar one line tall after the last line's last character, a twelfth of a line wide.
-int UIPass::addCaret(const Text& text, const GlyphWriter::Layout& layout, const Mat4& toClip) {
+int UIPass::addCaret(const Text& text, const TextPlacement& placement,
+                     const GlyphWriter::Layout& layout, const Mat4& toClip) {
     const FontAtlas& font = glyphs_.font();
-    std::vector<std::string_view> lines = splitLines(text.text());
+    const std::vector<std::string>& lines = placement.layout.lines;
+    if (lines.empty()) {
+        return 0;
+    }
     float line = layout.scale * static_cast<float>(font.lineHeight(layout.face));
     float width = layout.scale * static_cast<float>(font.lineWidth(lines.back(), layout.face));
     float share = static_cast<float>(static_cast<int>(layout.alignment)) * 0.5f;

@@ -1,8 +1,9 @@
 // UIPass: the UI's draw lists as squares of the shared QuadBatch: the screen
 // canvases on top of everything, bottom to top, and the world canvases inside the
 // scene. Images draw with their colour, sprite and horizontal or radial fill;
-// texts with their font size times the canvas scale, both alignments and "\n"
-// line breaks; the focused text input's label gets a caret.
+// texts with the lines and size their placement in the rect decided (wrapped and
+// auto-sized, see TextPlacement) times the canvas scale, in both alignments; the
+// focused text input's label gets a caret.
 //
 // Design note. A world canvas's rects and font sizes are in canvas units (its
 // scale is 1), so its items draw through the view and the canvas's worldMatrix
@@ -32,6 +33,7 @@ class Image;
 class Text;
 class World;
 struct SceneView;
+struct TextPlacement;
 struct UIDrawItem;
 
 class UIPass {
@@ -52,9 +54,10 @@ class UIPass {
   private:
     int addItems(const std::vector<UIDrawItem>& items, const Mat4* toClip, const SceneView* view);
     int addImage(const Image& image, const Mat4& toClip, const UIDrawItem& item);
-    GlyphWriter::Layout layoutText(const Text& text, const UIDrawItem& item) const;
+    GlyphWriter::Layout layoutText(const TextPlacement& placement, const Text& text) const;
     const Text* caretLabel(World& world, TextInput* focused);
-    int addCaret(const Text& text, const GlyphWriter::Layout& layout, const Mat4& toClip);
+    int addCaret(const Text& text, const TextPlacement& placement,
+                 const GlyphWriter::Layout& layout, const Mat4& toClip);
 
     QuadBatch& quads_;
     GpuCache& cache_;

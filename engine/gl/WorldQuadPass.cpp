@@ -49,20 +49,22 @@ int WorldQuadPass::addParticles(const SceneView& view,
     return calls;
 }
 
-// A text mesh's lines stand in its object's xy plane, one `size` apart, centred
-// up and down on the object.
+// A text mesh's lines stand in its object's xy plane, one line height apart,
+// centred up and down on the object; with a box they come wrapped and auto-sized
+// to it.
 int WorldQuadPass::addTextMeshes(const SceneView& view, const std::vector<TextMesh*>& texts) {
     if (!glyphs_.ready()) {
         return 0;
     }
     int calls = 0;
     for (const TextMesh* text : texts) {
+        TextLayout fitted = text->layout(glyphs_.metrics(text->fontFace()));
         GlyphWriter::Layout layout;
         layout.face = text->fontFace();
-        layout.scale = text->size() / static_cast<float>(glyphs_.font().lineHeight(layout.face));
+        layout.scale = fitted.scale;
         layout.alignment = text->alignment();
-        layout.y = 0.5f * text->size() * static_cast<float>(splitLines(text->text()).size());
-        calls += glyphs_.add(quads_, text->text(), layout,
+        layout.y = 0.5f * fitted.height;
+        calls += glyphs_.add(quads_, fitted.lines, layout,
                              view.viewProj * poseOf(text->object().transform()), text->color());
     }
     return calls;

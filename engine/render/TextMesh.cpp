@@ -15,6 +15,10 @@ void TextMesh::setFit(const TextFit& fit) {
     wrap_ = fit.wrap;
 }
 
+TextLayout TextMesh::layout(const FontMetrics& font) const {
+    return layOutText(font, text_, size_, static_cast<float>(font.lineHeight), fit(), boxSize_);
+}
+
 void TextMesh::onCreate() {
     if (boxSize_.x < 0.0f || boxSize_.y < 0.0f) {
         world().log().error("TextMesh.boxSize has a side below 0; read as 0 (unbounded)",

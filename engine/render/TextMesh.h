@@ -14,6 +14,7 @@
 #include "engine/render/FontFace.h"
 #include "engine/render/RenderSlot.h"
 #include "engine/render/TextFit.h"
+#include "engine/render/TextLayout.h"
 #include "engine/math/Vec2.h"
 #include "engine/scene/Component.h"
 
@@ -46,6 +47,9 @@ class TextMesh : public Component {
     // Auto-size (line heights between minFontSize and maxFontSize) and wrapping.
     TextFit fit() const { return {autoSize_, minFontSize_, maxFontSize_, wrap_}; }
     void setFit(const TextFit& fit);  // sets auto-size and wrapping (sizes below 0 read as 0)
+    // The lines, the line height drawn at and the fit of the text in its box,
+    // measured with `font` (the metrics of its face).
+    TextLayout layout(const FontMetrics& font) const;
 
     // Fields in files: text, size, color, alignment, boxSize, autoSize, minFontSize,
     // maxFontSize, wrap.

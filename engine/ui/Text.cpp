@@ -26,6 +26,10 @@ void Text::setFit(const TextFit& fit) {
     wrap_ = fit.wrap;
 }
 
+TextLayout Text::layout(const FontMetrics& font, Vec2 box) const {
+    return layOutText(font, text_, fontSize_, static_cast<float>(font.pixelSize), fit(), box);
+}
+
 void Text::setCatchesPointer(bool on) {
     catchesPointer_ = on;
     markUIDirty();

@@ -10,6 +10,7 @@
 #include "engine/math/Color.h"
 #include "engine/render/FontFace.h"
 #include "engine/render/TextFit.h"
+#include "engine/render/TextLayout.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Widget.h"
 
@@ -59,6 +60,9 @@ class Text final : public Widget {
     // How the text fills its rect: auto-size between minFontSize and maxFontSize, wrap.
     TextFit fit() const { return {autoSize_, minFontSize_, maxFontSize_, wrap_}; }
     void setFit(const TextFit& fit);  // sets auto-size and wrapping (sizes below 0 read as 0)
+    // The lines, the size drawn at and the fit of the text in a box of `box` canvas
+    // units, measured with `font` (the metrics of its face).
+    TextLayout layout(const FontMetrics& font, Vec2 box) const;
     void setCatchesPointer(bool on);  // makes the text block the pointer
     // The typeface the text is drawn in.
     FontFace fontFace() const { return fontFace_; }
