@@ -122,8 +122,8 @@ bool parse(int argc, char** argv, Options& options) {
             return false;
         }
     }
-    if (options.checkLayout && (!options.script.empty() || !options.screenshot.empty() ||
-                                options.frames)) {
+    if (options.checkLayout &&
+        (!options.script.empty() || !options.screenshot.empty() || options.frames)) {
         std::fprintf(stderr,
                      "holster: --check-layout plays the panels itself; it takes no --script, "
                      "--screenshot or --frames\n");

@@ -20,8 +20,8 @@ const FontMetrics& GlyphWriter::metrics(FontFace face) const {
     return metrics_[index < metrics_.size() ? index : 0];
 }
 
-int GlyphWriter::add(QuadBatch& quads, const std::vector<std::string>& lines,
-                     const Layout& layout, const Mat4& toClip, Color color) const {
+int GlyphWriter::add(QuadBatch& quads, const std::vector<std::string>& lines, const Layout& layout,
+                     const Mat4& toClip, Color color) const {
     QuadBatch::Quad quad;
     quad.matrix = toClip;
     quad.glyph = true;

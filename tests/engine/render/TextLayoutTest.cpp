@@ -1,29 +1,21 @@
 // Texts laid out in a box: wrapping at spaces, explicit line breaks, auto-size
-// between the smallest and the largest size, and the fit they report. A font
-// whose every character is 6 pixels wide and 12 tall at a size of 10 keeps the
-// numbers readable: at size 10 a character takes 6 box units and a line 12.
+// between the smallest and the largest size, and the fit they report, in the
+// even font (at size 10 a character takes 6 box units and a line 12).
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/render/TextLayout.h"
+#include "tests/support/EvenFont.h"
 
 namespace {
 
 using engine::TextFit;
 using engine::Vec2;
 
-engine::FontMetrics evenFont() {
-    engine::FontMetrics font;
-    font.pixelSize = 10;
-    font.lineHeight = 12;
-    font.advances.fill(6);
-    return font;
-}
-
 engine::TextLayout layOut(const std::string& text, float size, const TextFit& fit, Vec2 box) {
-    return engine::layOutText(evenFont(), text, size, 10.0f, fit, box);
+    return engine::layOutText(test::evenFont(), text, size, 10.0f, fit, box);
 }
 
 struct WrapCase {
@@ -50,12 +42,11 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"one two three", 42, {"one two", "three"}, true},  // exactly 7 characters
         WrapCase{"one two three", 41, {"one", "two", "three"}, true},
         WrapCase{"tap\nto play now", 50, {"tap", "to play", "now"}, true},
-        WrapCase{"aaaa  bbbb", 30, {"aaaa", "bbbb"}, true},      // the spaces at a break go
-        WrapCase{"a  b", 100, {"a  b"}, true},                   // the others stay
+        WrapCase{"aaaa  bbbb", 30, {"aaaa", "bbbb"}, true},  // the spaces at a break go
+        WrapCase{"a  b", 100, {"a  b"}, true},               // the others stay
         WrapCase{"  indented", 100, {"  indented"}, true},
         WrapCase{"unbreakable xy", 30, {"unbreakable", "xy"}, false},  // 66 wide: overflows
-        WrapCase{"", 30, {""}, true},
-        WrapCase{"a\n\nb", 30, {"a", "", "b"}, true},
+        WrapCase{"", 30, {""}, true}, WrapCase{"a\n\nb", 30, {"a", "", "b"}, true},
         WrapCase{"no box to wrap in", 0, {"no box to wrap in"}, true}));
 
 TEST(TextLayout, WithoutFitTheTextKeepsItsSizeAndSaysWhenItOverflows) {
