@@ -1,6 +1,7 @@
 #include "engine/gl/GpuCache.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/gl/FontAtlas.h"
 #include "engine/render/Mesh.h"
@@ -211,8 +212,15 @@ GLuint GpuCache::texture(const std::shared_ptr<const Texture>& texture) {
         entry.id = makeTexture(texture->pixelWidth(), texture->pixelHeight(), GL_RGBA,
                                pixels.data(), texture->repeat);
         entry.revision = texture->revision();
+        if (!texture->problem().empty()) {
+            problems_.push_back(texture->problem());
+        }
     }
     return entry.id;
+}
+
+std::vector<std::string> GpuCache::takeProblems() {
+    return std::exchange(problems_, {});
 }
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -65,6 +66,9 @@ class GpuCache {
     GLuint texture(const std::shared_ptr<const Texture>& texture);
     GLuint whiteTexture() const { return whiteTexture_; }  // one white pixel, repeating
     GLuint fontTexture() const { return fontTexture_; }    // the font atlas's coverage
+    // Why textures uploaded since the last call were drawn short (a glyph's font
+    // that cannot be read), one line each; the list is emptied.
+    std::vector<std::string> takeProblems();
 
   private:
     struct MeshEntry {
@@ -96,6 +100,7 @@ class GpuCache {
     std::unordered_map<const Mesh*, MeshEntry> meshes_;
     std::unordered_map<uint64_t, SkinnedEntry> skinned_;  // by the renderer's handle
     std::unordered_map<const Texture*, TextureEntry> textures_;
+    std::vector<std::string> problems_;
     int vertexUploads_ = 0;
 };
 

@@ -51,8 +51,19 @@ void OpenGLRenderer::onEndFrame(World& world) {
     calls += ui_.addScreen(world);
     calls += quads_.flush();
     cache_.endFrame();
+    logTextureProblems(world);
     drawCallsLastFrame_ = calls;
     vertexUploadsLastFrame_ = cache_.vertexUploads();
+}
+
+// Every icon of a missing icon font reports the same problem: it is logged once.
+void OpenGLRenderer::logTextureProblems(World& world) {
+    for (std::string& problem : cache_.takeProblems()) {
+        if (loggedProblems_.insert(problem).second) {
+            world.log().error("OpenGLRenderer: " + problem +
+                              "; textures drawing a glyph from it show their plain shape");
+        }
+    }
 }
 
 std::vector<uint8_t> OpenGLRenderer::readPixels(World& world) const {

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,7 @@ class OpenGLRenderer final : public System {
 
   private:
     int drawScene(World& world);
+    void logTextureProblems(World& world);
 
     bool ready_ = false;
     FontAtlas font_;
@@ -70,6 +72,7 @@ class OpenGLRenderer final : public System {
     MeshPass meshes_;
     WorldQuadPass worldQuads_;
     UIPass ui_;
+    std::set<std::string> loggedProblems_;  // texture problems already logged, each once
     int drawCallsLastFrame_ = 0;
     int vertexUploadsLastFrame_ = 0;
 };

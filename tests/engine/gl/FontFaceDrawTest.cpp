@@ -4,9 +4,13 @@
 
 #include <array>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "engine/gl/OpenGLRenderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/gl/RenderFixture.h"
 
@@ -71,4 +75,28 @@ TEST_F(FontFaceDrawTest, AMissingDisplayFontDrawsInTheDefaultFontAfterOneLogLine
     text.setFontFace(engine::FontFace::Regular);
     EXPECT_EQ(ink(rig.render(world, renderer)), fallback) << "drawn as the regular face";
     EXPECT_EQ(errorsWith(missing), 1) << "and not logged again";
+}
+
+// Two icons of one missing icon font: each shows its plain disc, and the missing
+// font is logged once.
+TEST_F(FontFaceDrawTest, IconsOfAMissingIconFontShowTheirShapeAfterOneLogLine) {
+    const std::string missing = "/nonexistent/Icons.ttf";
+    auto& renderer = world.addSystem<engine::OpenGLRenderer>(world);
+    engine::SceneObject& canvas = pixelCanvas();
+    for (float x : {20.0f, 140.0f}) {
+        auto texture = std::make_shared<engine::Texture>();
+        texture->shape = engine::TextureShape::Circle;
+        texture->glyphFont = missing;
+        texture->glyph = 0xf013;
+        auto sprite = std::make_shared<engine::Sprite>();
+        sprite->texture = texture;
+        test::uiRect(world, canvas, "Icon", {x, 80}, {80, 80})
+            .object()
+            .addComponent<engine::Image>()
+            .setSprite(sprite);
+    }
+    test::Frame frame = rig.render(world, renderer, 2);
+    EXPECT_EQ(frame.at(60, 120), (std::array<int, 3>{255, 255, 255})) << "the first disc";
+    EXPECT_EQ(frame.at(180, 120), (std::array<int, 3>{255, 255, 255})) << "the second disc";
+    EXPECT_EQ(errorsWith(missing), 1);
 }
