@@ -143,7 +143,8 @@ void ObstacleController::UpdateHealthText() {
         MW_Print(world(), "Health text of object " + object().name(), "is not assigned.");
         return;
     }
-    text->setText(WholeNumberText(currentHealth));
+    // A standing block with less than one health left still takes a hit: it reads 1.
+    text->setText(WholeNumberText(destroyed ? 0.0f : std::fmax(currentHealth, 1.0f)));
 }
 
 }  // namespace game

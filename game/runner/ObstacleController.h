@@ -7,7 +7,9 @@
 // only one that pays: it disables every collider in `colliders` at once, so later
 // projectiles and the player pass through, and any damage call that still arrives
 // (a direct call, a contact reported before the colliders went off) is ignored.
-// The shown number is the health truncated toward zero (2.5 shows 2). Per-level
+// The shown number is the health truncated toward zero (2.5 shows 2), but a block
+// reads 0 only once it is destroyed: a standing one with less than 1 health left
+// (0.5, or a file's 0) reads 1, the one hit it still takes. Per-level
 // scaling happens once, on the first frame, from the store's "Level" (0 when
 // absent): health + health x (level / steps, whole-number division) x m.
 //

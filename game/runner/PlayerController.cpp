@@ -75,6 +75,7 @@ void PlayerController::onDisable() {
 void PlayerController::onFirstFrame() {
     anim = object().getComponent<engine::Animator>();
     isGameStarted = false;
+    runSpeed = playerSpeed ? playerSpeed->Value : 0.0f;
     if (!playerSpeed) {
         world().log().error("PlayerController: playerSpeed is not set; the run keeps speed 0",
                             object().name());
@@ -149,9 +150,7 @@ void PlayerController::Steer() {
 }
 
 void PlayerController::SetPlayerSpeed() {
-    if (playerSpeed) {
-        SetFollowerSpeed(playerSpeed->Value);
-    }
+    SetFollowerSpeed(runSpeed);
 }
 
 void PlayerController::SetFollowerSpeed(float speed) {
@@ -199,7 +198,7 @@ void PlayerController::onContactEnter(engine::Collider& other) {
 
 void PlayerController::onContactExit(engine::Collider& other) {
     if (other.object().compareTag("SpeedBand")) {
-        LeaveSpeedBand();
+        LeaveSpeedBand(other.object());
     }
 }
 
@@ -270,26 +269,25 @@ void PlayerController::TouchGate(engine::SceneObject& other) {
 
 void PlayerController::EnterSpeedBand(engine::SceneObject& other) {
     auto* band = other.getComponent<SpeedBands>();
-    if (band == nullptr || !playerSpeed) {
-        world().log().error(
-            "PlayerController: a \"SpeedBand\" needs SpeedBands and the player a playerSpeed",
-            other.name());
+    if (band == nullptr) {
+        world().log().error("PlayerController: a \"SpeedBand\" has no SpeedBands", other.name());
         return;
     }
-    beforeSpeed = playerSpeed->Value;
+    beforeSpeed = runSpeed;
     if (band->speedBandType == SpeedBandType::fast) {
-        playerSpeed->Value += kFastBandGain;
+        runSpeed += kFastBandGain;
     } else if (band->speedBandType == SpeedBandType::slow) {
-        playerSpeed->Value -= kSlowBandLoss;
+        runSpeed = std::max(runSpeed - kSlowBandLoss, std::min(runSpeed, kMinBandSpeed));
     }
     SetPlayerSpeed();
 }
 
-void PlayerController::LeaveSpeedBand() {
-    if (!playerSpeed) {
+void PlayerController::LeaveSpeedBand(engine::SceneObject& other) {
+    // A band without SpeedBands changed nothing when it was entered.
+    if (other.getComponent<SpeedBands>() == nullptr) {
         return;
     }
-    playerSpeed->Value = beforeSpeed;
+    runSpeed = beforeSpeed;
     SetPlayerSpeed();
 }
 
@@ -306,9 +304,12 @@ void PlayerController::UpgradePlayer(GateBuffType buffType, float amount) {
     switch (buffType) {
         case GateBuffType::DrawRate:
             OnDrawRateGateBuffTaken.raise(amount);
+            OnBuffTaken.raise(buffType, amount);
             break;
         case GateBuffType::Power:
         case GateBuffType::Range:
+        case GateBuffType::FireRate:
+            OnBuffTaken.raise(buffType, amount);
             break;
         default:
             world().log().info("No buff type found");

@@ -17,10 +17,20 @@
 // (the buff, once), "GunGate" (its gun is collected, once), "XpMachine" (it sinks
 // and sends its partial belt), "UpgradeZoneExit" (hand animator back on) and
 // "SpeedBand" (fast +2, slow -1 while touched). Hand levels reached by a bought
-// evolution or by the experience machine's belts both evolve the hand. Knockback tweens the follower's position as a
-// fraction of the path back by force / 100 (force capped at 25), never below 0;
-// a second knockback during the first runs alongside it from the current position
-// and each restores the speed when it ends.
+// evolution or by the experience machine's belts both evolve the hand. Knockback
+// tweens the follower's position as a fraction of the path back by force / 100
+// (force capped at 25), never below 0; a second knockback during the first runs
+// alongside it from the current position and each restores the speed when it ends.
+//
+// Design note: the run's speed. playerSpeed is shared by every level scene, so the
+// run never writes it: the player copies it into runSpeed on its first frame and
+// the bands change that copy. A retry or a level end while on a band therefore
+// starts the next run at the shipped speed, and a slow band never slows the run
+// below kMinBandSpeed (it leaves an already slower run as it is).
+//
+// Design note: buffs. Every gate buff taken raises OnBuffTaken (kind, amount);
+// draw rate also raises OnDrawRateGateBuffTaken for the hand, and the shooter
+// adds power, range and fire-rate buffs to its own values.
 //
 // Hand models: handMeshes holds one model per hand level. A level outside the
 // models shows the nearest model, with a log line, so an evolution beyond the
@@ -55,6 +65,8 @@ class PlayerController final : public engine::Component {
   public:
     // Draw-rate points the hand gains per hand level.
     static constexpr float HAND_PERLEVEL_DRAW_RATE_INC = 5.0f;
+    // The slowest a slow band makes the run, units per second.
+    static constexpr float kMinBandSpeed = 1.0f;
     // Pointer pixels per unit of sideways move.
     static constexpr float kPixelsPerUnit = 100.0f;
     // The strongest knockback, in percent of the path.
@@ -72,7 +84,8 @@ class PlayerController final : public engine::Component {
     engine::Ref<engine::Animator> anim;                 // the animator on this object
     std::vector<engine::Ref<engine::SceneObject>> handMeshes;  // one hand model per level
     engine::Ref<engine::SceneObject> handEvolvedText;          // floating text of an evolution
-    float beforeSpeed = 0.0f;  // playerSpeed before the current speed band
+    float runSpeed = 0.0f;     // this run's forward speed: playerSpeed, changed by bands
+    float beforeSpeed = 0.0f;  // runSpeed before the current speed band
 
     // ==== Static events ====
     static inline engine::Event<> OnGameStarted;       // once, the first steering frame
@@ -81,14 +94,14 @@ class PlayerController final : public engine::Component {
     static inline engine::Event<> OnUpgradeZoneExit;   // the upgrade zone's exit was touched
     static inline engine::Event<float> OnDrawRateGateBuffTaken;    // a draw-rate gate's amount
     static inline engine::Event<float> OnDrawRateHandBuffTaken;    // points of a hand evolution
-    static inline engine::Event<GateBuffType, float> OnBuffTaken;  // not raised
+    static inline engine::Event<GateBuffType, float> OnBuffTaken;  // every gate buff taken
 
     // Fields of scene files: playerSpeed, platformLimits, canSwipe, handEvolveEffect,
     // handMeshes, handEvolvedText (the rest is run-time state).
     static void describe(engine::FieldTable<PlayerController>& f);
 
     // ==== Movement ====
-    // Gives the follower playerSpeed.
+    // Gives the follower runSpeed.
     void SetPlayerSpeed();
     // Every gun the hand pulls keeps steering allowed.
     void SwipeActivateAndMove();
@@ -98,7 +111,7 @@ class PlayerController final : public engine::Component {
     // ==== Contacts, buffs and the hand ====
     // Shows the hand model of "HandStartLevel".
     void InitializePlayer();
-    // A gate's buff: draw rate raises OnDrawRateGateBuffTaken; Power and Range do nothing.
+    // A gate's buff: raises OnBuffTaken, and for draw rate OnDrawRateGateBuffTaken too.
     void UpgradePlayer(GateBuffType buffType, float amount);
     // Pushes the player back by forceAmount percent of the path over `time` seconds.
     void KnockbackPlayer(float forceAmount, float time, bool isUsingSpline);
@@ -127,7 +140,7 @@ class PlayerController final : public engine::Component {
     void TouchGunGate(engine::SceneObject& other);
     void TouchXpMachine(engine::SceneObject& other);
     void EnterSpeedBand(engine::SceneObject& other);
-    void LeaveSpeedBand();
+    void LeaveSpeedBand(engine::SceneObject& other);
     // Shows handMeshes[level], clamped into the models and logged.
     void ShowHandModel(int level, const char* action);
     // Hides every model, moves currentHandLevel to newLevel and shows its model;

@@ -1,12 +1,14 @@
 #include "game/runner/Shooter.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/math/Vec3.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Ease.h"
 #include "game/core/GameController.h"
 #include "game/gameplay/HandGunActivater.h"
+#include "game/runner/PlayerController.h"
 #include "game/runner/ThrowablePoolManager.h"
 
 namespace game {
@@ -43,10 +45,12 @@ void Shooter::describe(engine::FieldTable<Shooter>& f) {
 
 void Shooter::onEnable() {
     HandGunActivater::OnShooted.add(this, &Shooter::Shoot);
+    PlayerController::OnBuffTaken.add(this, &Shooter::TakeGateBuff);
 }
 
 void Shooter::onDisable() {
     HandGunActivater::OnShooted.remove(this, &Shooter::Shoot);
+    PlayerController::OnBuffTaken.remove(this, &Shooter::TakeGateBuff);
 }
 
 void Shooter::onFirstFrame() {
@@ -108,6 +112,33 @@ void Shooter::SetVariablesWithLimits() {
     if (fireRateLimits) {
         fireRate = Clamped(fireRate, *fireRateLimits);
     }
+}
+
+void Shooter::TakeGateBuff(GateBuffType buffType, float amount) {
+    switch (buffType) {
+        case GateBuffType::Power:
+            power = Buffed(power, amount, powerLimits.get(), "powerLimits");
+            break;
+        case GateBuffType::Range:
+            range = Buffed(range, amount, rangeLimits.get(), "rangeLimits");
+            break;
+        case GateBuffType::FireRate:
+            fireRate = Buffed(fireRate, amount, fireRateLimits.get(), "fireRateLimits");
+            break;
+        default:
+            break;  // draw rate is the hand's
+    }
+}
+
+float Shooter::Buffed(float value, float amount, const ClampVariable* limits,
+                      const char* limitsName) {
+    if (limits == nullptr) {
+        world().log().error(std::string("Shooter: ") + limitsName +
+                                " is not set; the gate's buff is taken unclamped",
+                            object().name());
+        return value + amount;
+    }
+    return Clamped(value + amount, *limits);
 }
 
 void Shooter::PlayShootSound() {

@@ -9,6 +9,12 @@
 // upgrade zone), so a stronger gun takes more off what it hits; without a hand a
 // gun counts as damage 1. The shooter's own rotation is ignored: every throw goes
 // straight down the track. fireRate is clamped with the others; nothing else reads it.
+//
+// Design note: gate buffs. While enabled the shooter hears the player's
+// OnBuffTaken: a Power, Range or FireRate gate adds its amount to power, range or
+// fireRate, clamped by that value's limits at once, so the face's promise holds for
+// the rest of the run. The values live on this component, so the next level scene
+// starts from the rig's own values again. Draw-rate gates are the hand's.
 #pragma once
 
 #include <memory>
@@ -19,6 +25,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/core/ClampVariable.h"
 #include "game/runner/Throwable.h"
+#include "game/runner/gate/GateBuffType.h"
 
 namespace game {
 
@@ -53,6 +60,8 @@ class Shooter final : public engine::Component {
     void SetVariablesWithLimits();
     // The damage of the gun in the hand, at least 1 (1 without a hand).
     float DrawnGunDamage() const;
+    // A gate's buff: Power, Range and FireRate add `amount` to their value, clamped.
+    void TakeGateBuff(GateBuffType buffType, float amount);
 
   protected:
     void onEnable() override;
@@ -60,6 +69,8 @@ class Shooter final : public engine::Component {
     void onFirstFrame() override;
 
   private:
+    // value + amount clamped into limits; unclamped, with a log line, without limits.
+    float Buffed(float value, float amount, const ClampVariable* limits, const char* limitsName);
     // Plays the game controller's ShootSound on its audio source.
     void PlayShootSound();
 };

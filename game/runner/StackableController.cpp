@@ -29,7 +29,9 @@ void StackableController::onFirstFrame() {
         if (engine::SceneObject* holder = textParent.get()) {
             holder->setActive(false);
         }
+        return;
     }
+    SetText(currentStackCount);
 }
 
 void StackableController::Stack(float damageAmount) {
@@ -79,7 +81,8 @@ void StackableController::SetText(float amount) {
         return;
     }
     if (engine::TextMesh* label = text.get()) {
-        label->setText(MW_ToText(amount));
+        label->setText(MW_ConvertNumberToString(amount) + "/" +
+                       MW_ConvertNumberToString(maxStackCount));
         return;
     }
     world().log().error("StackableController: the number is used but its text is not assigned",

@@ -2,6 +2,11 @@
 // gun hit (the guns always give 1) up to maxStackCount, shown by a slider and a
 // number. A full counter ignores further hits; the last step may pass the maximum
 // by part of one step.
+//
+// Design note: the number reads as the count out of the maximum ("0/5" ... "5/5"),
+// written from the first frame on. A bare count beside the numbered blocks read as
+// a block worn down to 0 that failed to shrink away; with its maximum it reads as a
+// crate to fill, and a standing crate never shows a bare "0".
 #pragma once
 
 #include "engine/assets/FieldTable.h"
@@ -44,7 +49,7 @@ class StackableController final : public engine::Component, public IStackable {
     void Stack(float damageAmount) override;
     // Tweens the slider's fill; see IStackable.
     void SetSlider(float fillAmount, float duration, bool shouldDeactiveWhenFull) override;
-    // Shows `amount` in the default decimal form of a float (3, 2.5).
+    // Shows `amount` out of maxStackCount in the compact number form ("2.5/5").
     void SetText(float amount) override;
     // Bounces the counter from its start scale.
     void Bounce() override;

@@ -126,10 +126,11 @@ TEST(LevelOneSession, PlaysFromTheStartPanelToTheLevelCompletedPanel) {
     EXPECT_GT(std::stof(s.store.at("HighscoreZPos")), 0.0f);
     EXPECT_EQ(s.store.at("TutorialPlayed"), "1");
     for (const char* line :
-         {"Knockback done.", "gate layer is active so gate could not be collected",
-          "No buff type found"}) {
+         {"Knockback done.", "gate layer is active so gate could not be collected"}) {
         EXPECT_TRUE(logged(s, line)) << line;
     }
+    // Every gate kind on the track has a taker: the fire-rate gate is the shooter's.
+    EXPECT_FALSE(logged(s, "No buff type found"));
     // Every throw found its pool and every clip event its operation.
     EXPECT_FALSE(logged(s, "names no operation"));
     EXPECT_FALSE(logged(s, "threw"));

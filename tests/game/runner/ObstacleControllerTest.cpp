@@ -47,8 +47,11 @@ TEST(ObstacleController, HitsWearItDownToZeroThenItShrinksAndPaysThreeOnce) {
     EXPECT_FLOAT_EQ(rig.banked(), 3.0f);
 }
 
-TEST(ObstacleController, TheNumberIsTheHealthTruncatedTowardZero) {
-    const std::pair<float, const char*> cases[] = {{2.5f, "2"}, {0.9f, "0"}, {12.0f, "12"}};
+// A standing block never reads 0: below one health (0.9, or a file's 0) it reads
+// the one hit it still takes.
+TEST(ObstacleController, TheNumberIsTheHealthTruncatedTowardZeroButAStandingBlockReadsOne) {
+    const std::pair<float, const char*> cases[] = {
+        {2.5f, "2"}, {0.9f, "1"}, {12.0f, "12"}, {0.0f, "1"}, {1.0f, "1"}};
     test::ObstacleRig rig;
     ObstacleController& o = rig.obstacle("Block", shows);
     for (const auto& [health, text] : cases) {

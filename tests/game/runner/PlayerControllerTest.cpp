@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -50,11 +51,18 @@ struct AmountLog {
     std::vector<float> amounts;
 };
 
+// A speed asset holding `value`.
+std::shared_ptr<game::FloatVariable> speedOf(float value) {
+    auto speed = std::make_shared<game::FloatVariable>();
+    speed->Value = value;
+    return speed;
+}
+
 // A level whose player rides a follower along a straight 100-unit track, on the
 // start panel until play(). The player's first child is the hand, holding four
-// hand models; the sideways limits are [-3, 3] and the speed 10.
+// hand models; the sideways limits are [-3, 3] and the speed 10 unless given.
 struct RunRig : test::LevelRig {
-    std::shared_ptr<game::FloatVariable> speed = std::make_shared<game::FloatVariable>();
+    std::shared_ptr<game::FloatVariable> speed;
     std::shared_ptr<game::ClampVariable> limits = std::make_shared<game::ClampVariable>();
     engine::SceneObject& path = world.createObject("Path");
     engine::SceneObject& track = world.createObject("Track");
@@ -67,8 +75,9 @@ struct RunRig : test::LevelRig {
     PlayerController* player = nullptr;
     std::vector<engine::SceneObject*> models;
 
-    explicit RunRig(int handStartLevel = 0, bool canSwipe = true) {
-        speed->Value = 10.0f;
+    explicit RunRig(int handStartLevel = 0, bool canSwipe = true,
+                    std::shared_ptr<game::FloatVariable> sharedSpeed = speedOf(10.0f))
+        : speed(std::move(sharedSpeed)) {
         limits->MinValue = -3.0f;
         limits->MaxValue = 3.0f;
         store().setInt("HandStartLevel", handStartLevel);
@@ -109,6 +118,13 @@ struct RunRig : test::LevelRig {
     engine::Pointer& pointer() { return engine::Pointer::of(world); }
     float x() const { return playerObject.transform().localPosition().x; }
     bool runs() const { return playerObject.getComponent<engine::Animator>()->getBool("Run"); }
+    // A speed band of `type` around the player, reached at the next physics step.
+    engine::SceneObject& band(game::SpeedBandType type) {
+        engine::SceneObject& o = touch("SpeedBand");
+        o.getComponent<engine::BoxCollider>()->setSize({10.0f, 10.0f, 10.0f});
+        o.addComponent<game::SpeedBands>().speedBandType = type;
+        return o;
+    }
     // A collider tagged `tag` where the player stands now; two frames give a physics step.
     engine::SceneObject& touch(const std::string& tag, engine::SceneObject* parent = nullptr) {
         engine::SceneObject& o =
@@ -317,25 +333,33 @@ struct GateCase {
 
 class PlayerGates : public ::testing::TestWithParam<GateCase> {};
 
+// Every kind reaches its taker through OnBuffTaken (the shooter takes power, range
+// and fire rate); draw rate also goes to the hand.
 TEST_P(PlayerGates, AGateGivesItsBuffOnceAndDeactivates) {
     RunRig rig;
     AmountLog buffs(PlayerController::OnDrawRateGateBuffTaken);
+    std::vector<std::pair<GateBuffType, float>> taken;
+    PlayerController::OnBuffTaken.addOwned(
+        &taken, [&taken](GateBuffType type, float amount) { taken.emplace_back(type, amount); });
     rig.play();
     engine::SceneObject& o = rig.touch("Gate");
     auto& gate = o.addComponent<game::NormalGateController>();
     gate.currentGateBuffType = GetParam().type;
     gate.BuffAmount = 5.0f;
     rig.frames(2);
+    PlayerController::OnBuffTaken.removeOwner(&taken);
     EXPECT_TRUE(gate.IsDeactivated());
     EXPECT_EQ(buffs.amounts, GetParam().drawRateBuffs);
+    EXPECT_EQ(taken, (std::vector<std::pair<GateBuffType, float>>{{GetParam().type, 5.0f}}));
     EXPECT_FLOAT_EQ(rig.follower->followSpeed, 10.0f);
-    EXPECT_FLOAT_EQ(rig.speed->Value, 10.0f);
+    EXPECT_FALSE(rig.world.log().contains("No buff type found"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PlayerGates,
                          ::testing::Values(GateCase{"DrawRate", GateBuffType::DrawRate, {5.0f}},
                                            GateCase{"Power", GateBuffType::Power, {}},
-                                           GateCase{"Range", GateBuffType::Range, {}}),
+                                           GateCase{"Range", GateBuffType::Range, {}},
+                                           GateCase{"FireRate", GateBuffType::FireRate, {}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlayerContacts, ADeactivatedGateAndAnUnknownBuffGiveNothing) {
@@ -346,7 +370,7 @@ TEST(PlayerContacts, ADeactivatedGateAndAnUnknownBuffGiveNothing) {
     o.addComponent<game::NormalGateController>().DeactivateGate(false);
     o.getComponent<engine::BoxCollider>()->setEnabled(true);  // a late touch of the gate
     rig.frames(2);
-    rig.player->UpgradePlayer(GateBuffType::FireRate, 5.0f);
+    rig.player->UpgradePlayer(static_cast<GateBuffType>(7), 5.0f);
     EXPECT_TRUE(buffs.amounts.empty());
     EXPECT_TRUE(
         rig.world.log().contains("Cannot get the gate buffs because it is deactivated before."));
@@ -356,29 +380,66 @@ TEST(PlayerContacts, ADeactivatedGateAndAnUnknownBuffGiveNothing) {
 struct BandCase {
     const char* name;
     game::SpeedBandType type;
+    float shipped;
     float onBand;
 };
 
 class PlayerSpeedBands : public ::testing::TestWithParam<BandCase> {};
 
-TEST_P(PlayerSpeedBands, ChangeTheSpeedWhileTouched) {
-    RunRig rig;
+// The band changes the run's speed only: the shared speed asset the next scene
+// starts from stays as shipped, and a slow band never stops the runner.
+TEST_P(PlayerSpeedBands, ChangeTheRunsSpeedWhileTouchedAndLeaveTheSharedSpeedAlone) {
+    RunRig rig(0, true, speedOf(GetParam().shipped));
     rig.play();
-    engine::SceneObject& band = rig.touch("SpeedBand");
-    band.getComponent<engine::BoxCollider>()->setSize({10.0f, 10.0f, 10.0f});
-    band.addComponent<game::SpeedBands>().speedBandType = GetParam().type;
+    engine::SceneObject& band = rig.band(GetParam().type);
     rig.frames(2);
-    EXPECT_FLOAT_EQ(rig.speed->Value, GetParam().onBand);
     EXPECT_FLOAT_EQ(rig.follower->followSpeed, GetParam().onBand);
+    EXPECT_FLOAT_EQ(rig.speed->Value, GetParam().shipped);
     band.getComponent<engine::BoxCollider>()->setEnabled(false);
-    EXPECT_FLOAT_EQ(rig.speed->Value, 10.0f);
-    EXPECT_FLOAT_EQ(rig.follower->followSpeed, 10.0f);
+    EXPECT_FLOAT_EQ(rig.follower->followSpeed, GetParam().shipped);
+    EXPECT_FLOAT_EQ(rig.speed->Value, GetParam().shipped);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, PlayerSpeedBands,
-                         ::testing::Values(BandCase{"Fast", game::SpeedBandType::fast, 12.0f},
-                                           BandCase{"Slow", game::SpeedBandType::slow, 9.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PlayerSpeedBands,
+    ::testing::Values(BandCase{"Fast", game::SpeedBandType::fast, 10.0f, 12.0f},
+                      BandCase{"Slow", game::SpeedBandType::slow, 10.0f, 9.0f},
+                      BandCase{"SlowDownToTheSlowest", game::SpeedBandType::slow, 1.5f,
+                               PlayerController::kMinBandSpeed},
+                      BandCase{"SlowOnARunnerSlowerStill", game::SpeedBandType::slow, 0.5f, 0.5f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A run that ends on a slow band (a retry, the level end) hands the next run the
+// shipped speed, however often it happens.
+TEST(PlayerSpeedBandRuns, RunsEndingOnASlowBandStartTheNextAtTheShippedSpeed) {
+    const std::shared_ptr<game::FloatVariable> shared = speedOf(10.0f);
+    for (int run = 0; run < 12; ++run) {
+        SCOPED_TRACE(run);
+        RunRig rig(0, true, shared);
+        rig.play();
+        EXPECT_FLOAT_EQ(rig.follower->followSpeed, 10.0f);
+        rig.band(game::SpeedBandType::slow);
+        rig.frames(2);
+        EXPECT_FLOAT_EQ(rig.follower->followSpeed, 9.0f);
+    }
+    EXPECT_FLOAT_EQ(shared->Value, 10.0f);
+}
+
+// A knockback on a band restores the band's speed, as it did when the band wrote
+// the shared speed.
+TEST(PlayerSpeedBandRuns, AKnockbackOnABandRunsOnAtTheBandsSpeed) {
+    RunRig rig;
+    rig.play();
+    // A band along the whole track, so the push back stays on it.
+    rig.band(game::SpeedBandType::fast)
+        .getComponent<engine::BoxCollider>()
+        ->setSize({10.0f, 10.0f, 300.0f});
+    rig.frames(2);
+    rig.follower->setPosition(0.5f);
+    rig.player->KnockbackPlayer(10.0f, 1.0f, true);
+    rig.frames(61);
+    EXPECT_FLOAT_EQ(rig.follower->followSpeed, 12.0f);
+}
 
 TEST(PlayerContacts, MoneyAndTheUpgradeZoneExitReachTheirTargets) {
     RunRig rig;

@@ -47,7 +47,7 @@ TEST(StackableController, FillsAFifthPerHitHidesItsSliderWhenFullAndThenIgnoresH
     for (int hit = 1; hit <= 5; ++hit) {
         SCOPED_TRACE(hit);
         rig.stack.Stack(1.0f);
-        EXPECT_EQ(rig.stack.text->text(), std::to_string(hit));
+        EXPECT_EQ(rig.stack.text->text(), std::to_string(hit) + "/5");
         EXPECT_TRUE(rig.sliderHolder.activeSelf());  // hidden only once the tween ends
         rig.seconds(StackableController::kSliderDuration);
         EXPECT_FLOAT_EQ(rig.stack.slider->fillAmount(), hit / 5.0f);
@@ -56,15 +56,24 @@ TEST(StackableController, FillsAFifthPerHitHidesItsSliderWhenFullAndThenIgnoresH
 
     rig.stack.Stack(1.0f);
     EXPECT_FLOAT_EQ(rig.stack.currentStackCount, 5.0f);
-    EXPECT_EQ(rig.stack.text->text(), "5");
+    EXPECT_EQ(rig.stack.text->text(), "5/5");
+}
+
+// An untouched crate beside the numbered blocks read "0" at full size, like a block
+// that failed to shrink away: it shows its count out of its maximum from the start.
+TEST(StackableController, AnUntouchedCrateReadsItsCountOutOfItsMaximumNotABareZero) {
+    StackRig rig(true, true, 5.0f);
+    EXPECT_EQ(rig.stack.text->text(), "0/5");
+    rig.seconds(1.0f);
+    EXPECT_EQ(rig.stack.text->text(), "0/5");
 }
 
 TEST(StackableController, TheLastStepMayPassTheMaximumAndTheCountShowsAsAFloat) {
     StackRig rig(true, true, 2.5f);
     rig.stack.Stack(1.5f);
-    EXPECT_EQ(rig.stack.text->text(), "1.5");
+    EXPECT_EQ(rig.stack.text->text(), "1.5/2.5");
     rig.stack.Stack(1.5f);
-    EXPECT_EQ(rig.stack.text->text(), "3");
+    EXPECT_EQ(rig.stack.text->text(), "3/2.5");
     rig.seconds(StackableController::kSliderDuration);
     EXPECT_FLOAT_EQ(rig.stack.slider->fillAmount(), 1.0f);
     EXPECT_FALSE(rig.sliderHolder.activeSelf());

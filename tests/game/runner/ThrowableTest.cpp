@@ -23,10 +23,13 @@
 #include "game/gameplay/gates/TargetGateController.h"
 #include "game/gameplay/gates/WoodGateController.h"
 #include "game/runner/ObstacleController.h"
+#include "game/runner/PlayerController.h"
 #include "game/runner/Shooter.h"
 #include "game/runner/StackableController.h"
 #include "game/runner/ThrowablePoolManager.h"
 #include "game/runner/gate/GateController.h"
+
+using game::GateBuffType;
 
 namespace {
 
@@ -171,6 +174,47 @@ TEST_F(ThrowRig, PowerRangeAndFireRateAreClampedAndKept) {
         EXPECT_FLOAT_EQ(Projectile(manager, manager.transform().childCount() - 1).Damage(),
                         c.wantPower);
     }
+}
+
+// Power, range and fire-rate gates taken by the player add their amount to the
+// shooter's value within its limits, and later throws carry it; draw-rate gates
+// are the hand's.
+TEST_F(ThrowRig, GateBuffsAddToTheShootersValuesWithinTheirLimits) {
+    struct Case {
+        GateBuffType type;
+        float amount;
+        float wantPower, wantRange, wantFireRate;
+    };
+    const std::vector<Case> cases = {
+        {GateBuffType::Power, 5.0f, 12.0f, 20.0f, 1.0f},
+        {GateBuffType::Power, 50.0f, 30.0f, 20.0f, 1.0f},  // up to the maximum
+        {GateBuffType::Power, -40.0f, 1.0f, 20.0f, 1.0f},  // down to the minimum
+        {GateBuffType::Range, 3.0f, 1.0f, 23.0f, 1.0f},
+        {GateBuffType::FireRate, 2.5f, 1.0f, 23.0f, 3.5f},
+        {GateBuffType::FireRate, 20.0f, 1.0f, 23.0f, 10.0f},
+        {GateBuffType::DrawRate, 5.0f, 1.0f, 23.0f, 10.0f},
+        {GateBuffType::Power, 8.0f, 9.0f, 23.0f, 10.0f},
+    };
+    game::ThrowablePoolManager& manager = AddManager(0, 10);
+    game::Shooter& shooter = AddShooter(manager);
+    shooter.fireRate = 1.0f;
+    Frames(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        game::PlayerController::OnBuffTaken.raise(c.type, c.amount);
+        EXPECT_FLOAT_EQ(shooter.power, c.wantPower);
+        EXPECT_FLOAT_EQ(shooter.range, c.wantRange);
+        EXPECT_FLOAT_EQ(shooter.fireRate, c.wantFireRate);
+    }
+    shooter.Shoot();
+    game::Throwable& thrown = Projectile(manager, 0);
+    EXPECT_FLOAT_EQ(thrown.Damage(), 9.0f);
+    Frames(60);
+    EXPECT_NEAR(thrown.transform().position().z, 23.0f, 1e-4f);
+
+    shooter.setEnabled(false);
+    game::PlayerController::OnBuffTaken.raise(GateBuffType::Power, 5.0f);
+    EXPECT_FLOAT_EQ(shooter.power, 9.0f);
 }
 
 TEST_F(ThrowRig, AShooterWithoutAPoolManagerLogsAndThrowsNothing) {
