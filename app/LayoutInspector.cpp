@@ -111,6 +111,25 @@ std::optional<Shown> shownOf(const engine::UIDrawItem& item, const engine::Glyph
     return Shown{&image->object(), nullptr, item.rect, 1.0f, image->color().a >= 0.99f};
 }
 
+// The shown elements of `items`, in draw order; texts that overflow are added to
+// `problems` on the way.
+std::vector<Shown> collect(const std::vector<engine::UIDrawItem>& items,
+                           const engine::GlyphWriter& glyphs,
+                           std::vector<LayoutProblem>& problems) {
+    std::vector<Shown> shown;
+    for (const engine::UIDrawItem& item : items) {
+        if (std::optional<Shown> s = shownOf(item, glyphs, problems)) {
+            shown.push_back(*s);
+        }
+    }
+    return shown;
+}
+
+int textsIn(const std::vector<Shown>& shown) {
+    return static_cast<int>(
+        std::count_if(shown.begin(), shown.end(), [](const Shown& s) { return s.text; }));
+}
+
 // The topmost image below the text at `ti` that holds its whole block: what it is
 // drawn on. Whatever lies below that is hidden by it. The draw list's start when
 // there is none.
@@ -152,26 +171,23 @@ std::string against(const Shown& t, std::size_t ti, std::size_t bg, const Shown&
 
 std::vector<LayoutProblem> LayoutInspector::inspect(engine::World& world, int* measured) const {
     std::vector<LayoutProblem> problems;
-    std::vector<Shown> shown;
     engine::UISystem& ui = engine::UISystem::of(world);
     ui.layoutNow();
-    for (const engine::UIDrawItem& item : ui.drawList()) {
-        if (std::optional<Shown> s = shownOf(item, glyphs_, problems)) {
-            shown.push_back(*s);
-        }
+    std::vector<Shown> screen = collect(ui.drawList(), glyphs_, problems);
+    // Panels standing in the world are checked for overflow only.
+    std::vector<Shown> panels = collect(ui.worldDrawList(), glyphs_, problems);
+    if (measured != nullptr) {
+        *measured += textsIn(screen) + textsIn(panels);
     }
-    for (std::size_t ti = 0; ti < shown.size(); ++ti) {
-        if (shown[ti].text == nullptr) {
+    for (std::size_t ti = 0; ti < screen.size(); ++ti) {
+        if (screen[ti].text == nullptr) {
             continue;
         }
-        if (measured != nullptr) {
-            ++*measured;
-        }
-        std::size_t bg = backgroundOf(shown, ti);
-        for (std::size_t ei = 0; ei < shown.size(); ++ei) {
-            std::string what = ei == ti ? "" : against(shown[ti], ti, bg, shown[ei], ei);
+        std::size_t bg = backgroundOf(screen, ti);
+        for (std::size_t ei = 0; ei < screen.size(); ++ei) {
+            std::string what = ei == ti ? "" : against(screen[ti], ti, bg, screen[ei], ei);
             if (!what.empty()) {
-                problems.push_back({pathOf(*shown[ti].object), what});
+                problems.push_back({pathOf(*screen[ti].object), what});
             }
         }
     }

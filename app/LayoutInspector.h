@@ -1,6 +1,8 @@
-// LayoutInspector: finds the shown texts of the screen's UI that do not sit well:
-// a text whose lines overflow its box (its rect), or whose drawn lines overlap
-// another shown element.
+// LayoutInspector: finds the shown texts of the UI that do not sit well: a text
+// whose lines overflow its box (its rect), or, on the screen, whose drawn lines
+// overlap another shown element. Texts on world canvases (panels standing in the
+// scene) are checked for overflow only: what meets them on the screen depends on
+// where the camera is.
 //
 // Design note. "Overlap" is judged on the drawn block of lines (the widest line
 // across, one line height per line), not on the text's rect, so a generous rect
@@ -42,8 +44,8 @@ class LayoutInspector {
     // Measures with the faces of `glyphs`, which must outlive the inspector.
     explicit LayoutInspector(const engine::GlyphWriter& glyphs) : glyphs_(glyphs) {}
 
-    // Lays the world's screen canvases out now and lists their problems, in draw
-    // order; `measured`, when given, is increased by the shown texts measured.
+    // Lays the world's canvases out now and lists their problems, in draw order;
+    // `measured`, when given, is increased by the shown texts measured.
     std::vector<LayoutProblem> inspect(engine::World& world, int* measured = nullptr) const;
 
   private:

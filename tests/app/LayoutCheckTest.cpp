@@ -1,8 +1,8 @@
 // The layout check: the inspector lists a text that overflows its rect, meets
 // another text, is covered by an image above it or straddles the edge of an image
 // below its background, and lets a label sit on its button, a drop shadow under
-// its words and anything hidden under the background be. The shipped panels list
-// nothing.
+// its words and anything hidden under the background be; texts on panels in the
+// world are held to their boxes only. The shipped panels list nothing.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -15,6 +15,7 @@
 #include "engine/gl/FontAtlas.h"
 #include "engine/gl/GlyphWriter.h"
 #include "engine/script/HeadlessGame.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UIRig.h"
@@ -138,4 +139,16 @@ TEST(LayoutCheck, ShippedPanelsListNothing) {
     EXPECT_EQ(app::checkLayout(game.world(), out), 0) << out.str();
     EXPECT_NE(out.str().find("check-layout: 0 problems in 12 scenes"), std::string::npos)
         << out.str();
+}
+
+TEST_F(LayoutInspectorTest, TextsOnPanelsInTheWorldAreCheckedForOverflowOnly) {
+    engine::SceneObject& gate = ui.world.createObject("Gate Bar");
+    auto& canvas = gate.addComponent<engine::Canvas>();
+    canvas.setRenderMode(engine::CanvasRenderMode::WorldSpace);
+    canvas.setReferenceResolution({400, 100});
+    text("Level", "Level 12", {0, 0}, {120, 100}, &gate);
+    text("Over", "12", {0, 0}, {120, 100}, &gate);
+    std::vector<std::string> lines = problems();
+    EXPECT_TRUE(listed(lines, "Gate Bar/Level", "overflows its box: 'Level 12'"));
+    EXPECT_EQ(lines.size(), 1u);
 }
