@@ -2,7 +2,7 @@
 PRESET ?= dev
 JOBS ?= $(shell nproc)
 
-.PHONY: deps play test test-asan bench levelend format clean
+.PHONY: deps play test test-asan bench levelend screenshots format clean
 
 deps:
 	@./scripts/deps.sh
@@ -30,6 +30,19 @@ levelend: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release --target holster_levelend -j $(JOBS)
 	@./build/release/tools/holster_levelend "$(FILE)" $(if $(OBJECT),"$(OBJECT)")
+
+# A picture of every screen of the main mode, each where its script under
+# tools/screens ends, drawn under a virtual display: make screenshots [SHOTS=dir]
+SHOTS ?= build/screenshots
+screenshots: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release --target holster -j $(JOBS)
+	@mkdir -p $(SHOTS)
+	@for script in tools/screens/*.script; do \
+		shot=$(SHOTS)/$$(basename $$script .script).png; \
+		xvfb-run -a ./build/release/app/holster --script $$script --screenshot $$shot >/dev/null || exit 1; \
+		echo "$$shot"; \
+	done
 
 format:
 	@find engine game app tests bench tools -name '*.h' -o -name '*.cpp' | xargs -r clang-format -i

@@ -43,7 +43,7 @@ engine::SceneObject* findEnd(engine::Transform& root) {
 
 }  // namespace
 
-void LevelProgressController::onFrame() {
+void LevelProgressController::onAfterFrame() {
     if (!FindTrack()) {
         return;
     }

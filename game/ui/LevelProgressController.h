@@ -9,8 +9,8 @@
 // tagged "Player") and the level end (the first EndGameManager) are found once,
 // on the first frame they are both there; the level's start is the first point of
 // the path the runner's follower rides (the runner's own depth when it has none).
-// Put it before the bar's LevelSliderController on the same object, so the bar
-// draws this frame's progress.
+// It writes after each frame, once the runner has moved, so the bar shows it from
+// the next frame on.
 #pragma once
 
 #include "engine/assets/FieldTable.h"
@@ -33,7 +33,7 @@ class LevelProgressController final : public engine::Component {
     float EndDepth() const { return endDepth; }
 
   protected:
-    void onFrame() override;
+    void onAfterFrame() override;
 
   private:
     // Finds the runner, the level's start and its end; false while one is missing.

@@ -15,6 +15,7 @@ constexpr float kMainShare = 0.9f;
 
 void LoadingBar::describe(engine::FieldTable<LoadingBar>& f) {
     f.field("fill", &LoadingBar::fill);
+    f.field("startFill", &LoadingBar::startFill);
     f.field("duration", &LoadingBar::duration);
 }
 
@@ -25,7 +26,7 @@ float LoadingBar::FillAt(float seconds) const {
     const float t = seconds / duration;
     if (t < 1.0f) {
         const float u = 1.0f - t;
-        return kMainShare * (1.0f - u * u);
+        return startFill + (kMainShare - startFill) * (1.0f - u * u);
     }
     return 1.0f - (1.0f - kMainShare) * std::exp(-(t - 1.0f));
 }

@@ -3,7 +3,7 @@
 // Design note. Scene loads happen between two frames, so there is no partial load
 // to measure: the bar fills on real time, eased out, to 90% over `duration`
 // and then creeps towards full, so it never stands still nor claims to be done
-// before the level is there.
+// before the level is there. It starts a little in: the game itself is up.
 #pragma once
 
 #include "engine/assets/FieldTable.h"
@@ -18,9 +18,10 @@ class LoadingBar final : public engine::Component {
 
   public:
     engine::Ref<engine::Image> fill;  // the bar's fill image (horizontal fill)
+    float startFill = 0.2f;           // the fill on the first frame
     float duration = 1.0f;            // seconds to reach 90%
 
-    // Fields of scene files: fill, duration.
+    // Fields of scene files: fill, startFill, duration.
     static void describe(engine::FieldTable<LoadingBar>& f);
 
     // The fill after `seconds`.

@@ -7,7 +7,6 @@
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "game/core/Data.h"
-#include "game/core/GameController.h"
 #include "game/helper/MorrowExtensions.h"
 #include "game/ui/LevelCompletedPanel.h"
 
@@ -39,18 +38,20 @@ void RunEarningsCounter::onCreate() {
 }
 
 void RunEarningsCounter::onEnable() {
-    GameController::OnTotalMoneyChanged.add(this, &RunEarningsCounter::HandleTotalChanged);
     LevelCompletedPanel::OnLevelCompletedPanelShown.add(this,
                                                         &RunEarningsCounter::HandlePanelShown);
 }
 
 void RunEarningsCounter::onDisable() {
-    GameController::OnTotalMoneyChanged.remove(this, &RunEarningsCounter::HandleTotalChanged);
     LevelCompletedPanel::OnLevelCompletedPanelShown.remove(this,
                                                            &RunEarningsCounter::HandlePanelShown);
 }
 
-void RunEarningsCounter::HandleTotalChanged() {
+void RunEarningsCounter::onFrame() {
+    TakeTotal();
+}
+
+void RunEarningsCounter::TakeTotal() {
     const float total = StoredTotal();
     earned += std::max(total - lastTotal, 0.0f);
     lastTotal = total;
@@ -60,6 +61,7 @@ void RunEarningsCounter::HandleTotalChanged() {
 }
 
 void RunEarningsCounter::HandlePanelShown() {
+    TakeTotal();
     if (started) {
         if (counted) {
             WriteEarnings(earned);

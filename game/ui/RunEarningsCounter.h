@@ -3,9 +3,9 @@
 //
 // Design note. It sits on the level canvas's root, which runs for the whole level
 // (the level-completed panel itself only starts when it is shown), and adds up
-// every rise of the banked total from the level's start: the run's coins, also
-// those still banked after the panel came up. Purchases lower the total and are
-// not earnings, so only rises count. When the panel is first shown, the earnings
+// every rise of the banked total from the level's start, read once a frame: the
+// run's coins, also those still banked after the panel came up. Purchases lower
+// the total and are not earnings, so only rises count. When the panel is first shown, the earnings
 // line counts from +0 to the earnings while the total still reads what it was
 // before them, then the total counts up to the banked amount; both in real time,
 // eased out. The count runs once per level: a later show (back from the settings)
@@ -43,9 +43,11 @@ class RunEarningsCounter final : public engine::Component {
     void onCreate() override;
     void onEnable() override;
     void onDisable() override;
+    void onFrame() override;
 
   private:
-    void HandleTotalChanged();
+    // Adds a rise of the banked total since the last look to the earnings.
+    void TakeTotal();
     void HandlePanelShown();
     engine::Routine CountUp();
     void WriteEarnings(float amount);

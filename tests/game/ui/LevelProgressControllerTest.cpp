@@ -10,7 +10,9 @@
 #include "engine/ui/Image.h"
 #include "game/core/GameController.h"
 #include "game/runner/EndGameManager.h"
+#include "game/ui/LevelCompletedPanel.h"
 #include "game/ui/LevelSliderController.h"
+#include "game/ui/PanelManager.h"
 #include "tests/game/ui/ShippedGame.h"
 
 using game::LevelSliderController;
@@ -95,20 +97,29 @@ TEST(LevelProgressController, AnEndBehindTheStartLogsOnceAndLeavesTheBarEmpty) {
     EXPECT_EQ(LevelSliderController::Fill(), 0.0f);
 }
 
-TEST(LevelProgressController, TheShippedBarFillsDuringTheRunAndEmptiesWhenTheLevelEnds) {
+TEST(LevelProgressController, TheShippedBarFillsOverTheRunAndEmptiesWhenTheLevelEnds) {
     test::ShippedGame g;
     ASSERT_TRUE(g.start("Level 1"));
     g.tap("Canvas/Start Panel/Start Area");
-    g.seconds(8);
     auto* fill = g.component<engine::Image>("Canvas/Gameplay Panel/Level Slider/Fill");
     ASSERT_NE(fill, nullptr);
+    g.seconds(15);
     EXPECT_FLOAT_EQ(LevelSliderController::maxValue, 170.0f);
-    EXPECT_GT(fill->fillAmount(), 0.1f);
-    EXPECT_LT(fill->fillAmount(), 0.4f);
-    EXPECT_FLOAT_EQ(fill->fillAmount(), LevelSliderController::Fill());
+    EXPECT_GT(fill->fillAmount(), 0.3f);  // mid-level
+    EXPECT_LT(fill->fillAmount(), 0.7f);
 
-    game::GameController::instance->LevelCompleted();
+    // Played to its end in the middle lane: full, or nearly, as the run stops.
+    float last = 0.0f;
+    for (int frame = 0;
+         frame < 60 * 60 && !game::PanelManager::IsPanelActive<game::LevelCompletedPanel>();
+         ++frame) {
+        last = fill->fillAmount();
+        g.frames(1);
+    }
+    ASSERT_TRUE(game::PanelManager::IsPanelActive<game::LevelCompletedPanel>());
+    EXPECT_GT(last, 0.95f);
     g.frames(2);
     EXPECT_EQ(LevelSliderController::value, 0.0f);
     EXPECT_EQ(fill->fillAmount(), 0.0f);
+    EXPECT_TRUE(g.errors().empty());
 }

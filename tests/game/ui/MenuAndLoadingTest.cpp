@@ -6,13 +6,13 @@
 #include "game/ui/PlayButton.h"
 #include "tests/game/ui/ShippedGame.h"
 
-TEST(LoadingBar, FillsMostOfTheWayInItsTimeThenCreepsTowardsFull) {
+TEST(LoadingBar, FillsFromItsStartMostOfTheWayInItsTimeThenCreepsTowardsFull) {
     game::LoadingBar bar;
     bar.duration = 2.0f;
     struct Case {
         float seconds, fill;
     };
-    for (Case c : {Case{0, 0}, Case{1, 0.675f}, Case{2, 0.9f}, Case{4, 0.96321f}}) {
+    for (Case c : {Case{0, 0.2f}, Case{1, 0.725f}, Case{2, 0.9f}, Case{4, 0.96321f}}) {
         EXPECT_NEAR(bar.FillAt(c.seconds), c.fill, 1e-4f) << c.seconds;
     }
     EXPECT_LT(bar.FillAt(10), 1.0f);

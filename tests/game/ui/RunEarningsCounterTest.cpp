@@ -29,7 +29,9 @@ struct Won : test::ShippedGame {
         counter = component<game::RunEarningsCounter>("Canvas");
         tap("Canvas/Start Panel/Start Area");
         GameController::instance->SetCollectable(40.0f);
+        frames(1);
         GameController::instance->SetCollectable(-25.0f);  // a purchase is no earning
+        frames(1);
         GameController::instance->SetCollectable(20.0f);
         GameController::instance->LevelCompleted();
     }
@@ -62,6 +64,7 @@ TEST(RunEarningsCounter, CoinsBankedAfterTheCountJoinTheEarningsAndAReturnDoesNo
     w.seconds(2.0f);
     ASSERT_TRUE(w.counter->Counted());
     GameController::instance->SetCollectable(3.0f);
+    w.frames(1);
     EXPECT_EQ(w.text(kEarnings), "+63");
 
     w.tap("Canvas/Level Completed Panel/Settings Button");
