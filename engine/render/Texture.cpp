@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <numbers>
+#include <string>
 
 #include "engine/math/Vec2.h"
 #include "engine/render/ColorLerp.h"
@@ -291,6 +292,10 @@ void Texture::drawGlyph() const {
     const int w = pixelWidth();
     const int h = pixelHeight();
     const float box = std::clamp(glyphSize, 0.0f, 1.0f) * static_cast<float>(std::min(w, h));
+    if (!(box >= 1.0f)) {
+        problem_ = "glyphSize " + std::to_string(glyphSize) + " draws the glyph under a pixel";
+        return;
+    }
     const GlyphImage image =
         GlyphImage::rasterise(glyphFont, static_cast<uint32_t>(glyph), static_cast<int>(box));
     if (!image.problem.empty()) {

@@ -87,4 +87,9 @@ TEST(TextureGlyph, AnUnreadableFontOrMissingCharacterLeavesThePlainShape) {
         EXPECT_EQ(pixel(t, 32, 32)[0], 0) << "without a glyph";
         EXPECT_NE(t.problem().find(c.named), std::string::npos) << t.problem();
     }
+    Texture tiny;
+    makeIcon(tiny, kGear);
+    tiny.glyphSize = 0;
+    EXPECT_EQ(pixel(tiny, 32, 32)[3], 0) << "a glyph under a pixel is left out";
+    EXPECT_NE(tiny.problem().find("glyphSize"), std::string::npos) << tiny.problem();
 }
