@@ -11,11 +11,11 @@
 
 #include "engine/assets/FieldTable.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vec2.h"
 #include "engine/render/FontFace.h"
 #include "engine/render/RenderSlot.h"
 #include "engine/render/TextFit.h"
 #include "engine/render/TextLayout.h"
-#include "engine/math/Vec2.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
