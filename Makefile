@@ -32,12 +32,15 @@ levelend: deps
 	@./build/release/tools/holster_levelend "$(FILE)" $(if $(OBJECT),"$(OBJECT)")
 
 # A picture of every screen of the main mode, each where its script under
-# tools/screens ends, drawn under a virtual display: make screenshots [SHOTS=dir]
+# tools/screens ends (the game-over panel, which no run reaches, by its own tool),
+# drawn under a virtual display: make screenshots [SHOTS=dir]
 SHOTS ?= build/screenshots
 screenshots: deps
 	@cmake --preset release >/dev/null
-	@cmake --build --preset release --target holster -j $(JOBS)
+	@cmake --build --preset release --target holster holster_gameover_shot -j $(JOBS)
 	@mkdir -p $(SHOTS)
+	@xvfb-run -a ./build/release/tools/holster_gameover_shot $(SHOTS)/7_game_over.png >/dev/null
+	@echo "$(SHOTS)/7_game_over.png"
 	@for script in tools/screens/*.script; do \
 		shot=$(SHOTS)/$$(basename $$script .script).png; \
 		xvfb-run -a ./build/release/app/holster --script $$script --screenshot $$shot >/dev/null || exit 1; \
