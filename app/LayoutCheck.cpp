@@ -3,6 +3,7 @@
 #include <map>
 #include <ostream>
 
+#include "engine/core/Log.h"
 #include "engine/gl/FontAtlas.h"
 #include "engine/gl/GlyphWriter.h"
 #include "engine/scene/SceneObject.h"
@@ -17,6 +18,16 @@ namespace {
 
 std::string sizeName(const LayoutCheck::ScreenSize& size) {
     return std::to_string(size.width) + " x " + std::to_string(size.height);
+}
+
+// ": " and the first error line captured, or "".
+std::string firstError(engine::World& world) {
+    for (const engine::LogEntry& e : world.log().entries()) {
+        if (e.level == engine::LogLevel::Error) {
+            return ": " + e.message;
+        }
+    }
+    return "";
 }
 
 void playFrames(engine::World& world, int frames) {
@@ -40,8 +51,10 @@ int LayoutCheck::run(engine::World& world) {
 }
 
 int LayoutCheck::checkScene(engine::World& world, const std::string& scene) {
+    world.log().setCapture(true);
+    world.log().clearCapture();
     if (!world.loadSceneNow(scene)) {
-        out_ << scene << ": the scene does not load\n";
+        out_ << scene << ": the scene does not load" << firstError(world) << "\n";
         return 1;
     }
     game::PanelManager* manager = game::PanelManager::instance.get();
