@@ -12,6 +12,8 @@
 // writes the final figures at once.
 #pragma once
 
+#include <string>
+
 #include "engine/assets/FieldTable.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
