@@ -230,11 +230,17 @@ void UpgradeButtonController::MaxButton() {
     if (buttonPriceTag) {
         buttonPriceTag->object().setActive(false);
     }
+    if (maxedBadge) {
+        maxedBadge->setActive(true);
+    }
 }
 
 void UpgradeButtonController::showPricedState(bool clickable, engine::Color color) {
     if (button) {
         button->setInteractable(clickable);
+    }
+    if (maxedBadge) {
+        maxedBadge->setActive(false);
     }
     if (buttonIcon) {
         buttonIcon->setColor(color);

@@ -19,7 +19,8 @@
 // What the player sees: the name with spaces between its words ("WeaponPower"
 // reads "Weapon Power"; the store keys keep the name as it is), the price in the
 // compact money form, and the card and price tag in the panel's card and tag
-// colours of the state, so an affordable upgrade stands out. A purchase punches the
+// colours of the state, so an affordable upgrade stands out; a maxed card shows its
+// badge where the icon was. A purchase punches the
 // card and floats the price paid up from the tag; both run in real time, so they
 // play while the game is paused too.
 #pragma once
@@ -33,6 +34,7 @@
 #include "engine/math/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -56,8 +58,9 @@ class UpgradeButtonController : public engine::Component {
     engine::Ref<engine::Image>
         buttonPriceTag;  // behind the price, coloured by the state (optional)
     engine::Ref<engine::Text>
-        purchaseRiseText;                // floats the price paid up on a purchase (optional)
-    engine::Ref<engine::Button> button;  // the button of the same object (run time)
+        purchaseRiseText;  // floats the price paid up on a purchase (optional)
+    engine::Ref<engine::SceneObject> maxedBadge;  // shown where the icon was once maxed (optional)
+    engine::Ref<engine::Button> button;           // the button of the same object (run time)
 
     static constexpr float kPunchSeconds = 0.3f;  // the card's punch on a purchase
     static constexpr float kRiseSeconds = 0.7f;   // the price paid floating up
@@ -79,6 +82,7 @@ class UpgradeButtonController : public engine::Component {
         f.field("buttonCard", &UpgradeButtonController::buttonCard);
         f.field("buttonPriceTag", &UpgradeButtonController::buttonPriceTag);
         f.field("purchaseRiseText", &UpgradeButtonController::purchaseRiseText);
+        f.field("maxedBadge", &UpgradeButtonController::maxedBadge);
     }
 
     // `name` with a space before each word inside it: "HandStartLevel" reads

@@ -3,6 +3,7 @@
 // round icon buttons load with their icon over the backing.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -16,15 +17,18 @@
 
 namespace {
 
-// The inked share of a texture: pixels whose colour differs from the shape under
-// the glyph (the glyph is white or dark gold on a clear square or a coloured disc).
+// The share of a texture's pixels in its glyph's colour (the shapes under the
+// glyphs are of other colours).
 float glyphShare(const engine::Texture& t) {
     const std::vector<uint8_t>& p = t.pixels();
+    const float want[4] = {t.glyphColor.r, t.glyphColor.g, t.glyphColor.b, t.glyphColor.a};
     int inked = 0;
     for (std::size_t i = 0; i < p.size(); i += 4) {
-        const bool white = p[i] > 240 && p[i + 1] > 240 && p[i + 2] > 240 && p[i + 3] > 240;
-        const bool gold = p[i] > 150 && p[i + 1] < 150 && p[i + 2] < 40 && p[i + 3] > 240;
-        inked += white || gold;
+        bool same = true;
+        for (std::size_t c = 0; c < 4; ++c) {
+            same = same && std::abs(p[i + c] - want[c] * 255.0f) < 10.0f;
+        }
+        inked += same;
     }
     return static_cast<float>(inked) / static_cast<float>(p.size() / 4);
 }
@@ -33,9 +37,10 @@ float glyphShare(const engine::Texture& t) {
 
 TEST(Icons, EveryIconSpriteDrawsItsGlyph) {
     test::ShippedGame g;
-    for (const char* name : {"IconSettings", "IconClose", "IconPause", "IconRetry", "SoundOn",
-                             "SoundOff", "VibrationOn", "VibrationOff", "UpgradeWeaponPower",
-                             "UpgradeIncome", "UpgradeDrawRate", "UpgradeHandLevel", "CoinIcon"}) {
+    for (const char* name :
+         {"IconSettings", "IconClose", "IconPause", "IconRetry", "SoundOn", "SoundOff",
+          "VibrationOn", "VibrationOff", "UpgradeWeaponPower", "UpgradeIncome", "UpgradeDrawRate",
+          "UpgradeHandLevel", "CoinIcon", "IconStar"}) {
         SCOPED_TRACE(name);
         auto sprite = g.assets->get<engine::Sprite>(std::string("ui/sprites/") + name + ".json",
                                                     g.world.log());

@@ -51,6 +51,7 @@ struct ButtonRig {
     engine::Image* card = nullptr;
     engine::Image* tag = nullptr;
     engine::Text* rise = nullptr;
+    engine::SceneObject* badge = nullptr;
 
     explicit ButtonRig(float money, std::string upgradeName = "Income", int maxLevel = -1) {
         world.log().setStderr(false);
@@ -96,6 +97,7 @@ struct ButtonRig {
         tag = &widget<engine::Image>("Price Tag");
         rise = &widget<engine::Text>("Rise");
         rise->object().setActive(false);
+        badge = &widget<engine::Image>("Max Badge").object();
         button = &buttonObject->addComponent<ButtonProbe>();
         button->upgradeVar = upgrade;
         button->buttonIcon = icon;
@@ -105,6 +107,7 @@ struct ButtonRig {
         button->buttonCard = card;
         button->buttonPriceTag = tag;
         button->purchaseRiseText = rise;
+        button->maxedBadge = badge;
         buttonObject->setActive(true);
     }
 
@@ -283,6 +286,7 @@ TEST(UpgradeButtonController, TheCardAndPriceTagShowWhetherTheUpgradeIsAffordabl
     ButtonRig rig(99);
     EXPECT_EQ(rig.card->color(), kCardOff);
     EXPECT_EQ(rig.tag->color(), kTagOff);
+    EXPECT_FALSE(rig.badge->activeSelf());
     rig.controller->SetCollectable(1);
     EXPECT_EQ(rig.card->color(), kCardOn);
     EXPECT_EQ(rig.tag->color(), kTagOn);
@@ -298,6 +302,7 @@ TEST(UpgradeButtonController, TheCardAndPriceTagShowWhetherTheUpgradeIsAffordabl
     EXPECT_EQ(rig.level->text(), "MAX");
     EXPECT_EQ(rig.card->color(), kCardOff);
     EXPECT_FALSE(rig.tag->object().activeSelf()) << "a maxed upgrade has no price";
+    EXPECT_TRUE(rig.badge->activeSelf()) << "its badge stands where the icon was";
 }
 
 // The feedback plays in real time: the game may be paused under the panel.
