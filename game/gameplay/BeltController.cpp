@@ -117,13 +117,13 @@ void BeltController::DropDebris(engine::SceneObject& front, int damage) {
     engine::Transform& holster = front.transform();
     engine::SceneObject& debris =
         world().instantiate(front, holster.position(), holster.rotation(), holster.parent());
+    // The gun was just drawn: the fallen holster is empty, whichever model it showed
+    // (the last one for a damage past the models).
     if (HoldSterController* copy = debris.getComponent<HoldSterController>()) {
         copy->setEnabled(false);
-    }
-    // The gun was just drawn: the fallen holster is empty.
-    const engine::Transform& shell = debris.transform();
-    if (damage >= 1 && static_cast<std::size_t>(damage) <= shell.childCount()) {
-        world().destroy(shell.child(static_cast<std::size_t>(damage - 1)).object());
+        if (engine::SceneObject* gun = copy->GunModel(damage)) {
+            world().destroy(*gun);
+        }
     }
     LaunchDebris(debris, kDebrisVelocity, kDebrisLifetime);
 }

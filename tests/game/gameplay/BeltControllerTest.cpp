@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -135,8 +136,11 @@ TEST_F(BeltRig, ADamageBeyondTheModelsShowsTheStrongestGunAndItsOwnDamage) {
     EXPECT_EQ(holsters[0]->transform().child(kModels - 1).localScale(), engine::Vec3::one());
 }
 
-TEST_F(BeltRig, TheFallenHolsterCarriesNoGunAndIsGoneThreeSecondsLater) {
-    Start({2, 1, 1, 1});
+class FallenHolster : public BeltRig, public ::testing::WithParamInterface<int> {};
+
+// Also for a damage past the models, whose holster shows the last one.
+TEST_P(FallenHolster, CarriesNoGunAndIsGoneThreeSecondsLater) {
+    Start({GetParam(), 1, 1, 1});
     const std::size_t rootsBefore = world.rootTransforms().size();
     game::HandGunActivater::OnNextGun.raise();
     world.runFrame();
@@ -149,12 +153,15 @@ TEST_F(BeltRig, TheFallenHolsterCarriesNoGunAndIsGoneThreeSecondsLater) {
         EXPECT_FALSE(model->object().activeSelf()) << model->object().name();
     }
     ASSERT_NE(debris.getComponent<engine::PhysicsBody>(), nullptr);
-    EXPECT_EQ(ShownModel(0), 1);  // the holster itself keeps its gun for the next round
+    // The holster itself keeps its gun for the next round.
+    EXPECT_EQ(ShownModel(0), std::min(GetParam(), kModels) - 1);
 
     engine::Ref<engine::SceneObject> fallen(debris);
     Seconds(3.0f);
     EXPECT_FALSE(fallen);
 }
+
+INSTANTIATE_TEST_SUITE_P(WithinAndPastTheModels, FallenHolster, ::testing::Values(2, kModels + 2));
 
 TEST_F(BeltRig, AfterAFullCycleEveryHolsterIsBackInItsSlotAtItsScale) {
     Start();
