@@ -65,6 +65,7 @@
 #include "game/ui/PanelManager.h"
 #include "game/ui/PausePanel.h"
 #include "game/ui/PlayButton.h"
+#include "game/ui/SafeAreaFitter.h"
 #include "game/ui/PopUpPanel.h"
 #include "game/ui/RunEarningsCounter.h"
 #include "game/ui/SettingsMenuPanel.h"
@@ -102,6 +103,7 @@ void registerCoreTypes(engine::ComponentRegistry& components, engine::AssetRegis
     components.add<RunEarningsCounter>();
     components.add<DragHint>();
     components.add<PlayButton>();
+    components.add<SafeAreaFitter>();
     components.add<LoadingBar>();
     components.add<FillReveal>();
     components.add<LevelCompletedPanel>();
