@@ -88,7 +88,7 @@ int LayoutCheck::report(engine::World& world, const std::string& scene, const st
     std::vector<std::pair<std::string, std::string>> order;
     for (const ScreenSize& size : kSizes) {
         screen.setSize(size.width, size.height);
-        for (const LayoutProblem& p : inspector_.inspect(world, &texts_)) {
+        for (const LayoutProblem& p : scanner_.scan(world, &texts_)) {
             auto key = std::make_pair(p.path, p.what);
             std::string& sizes = seen[key];
             if (sizes.empty()) {

@@ -1,7 +1,7 @@
 // LayoutCheck: `holster --check-layout`. Loads every scene of the build list,
 // shows each of its panels in turn, lays the UI out at the phone's screen size and
 // at half of it, and lists every shown text that overflows its box or overlaps
-// another shown element (LayoutInspector), naming the scene, the panel and the
+// another shown element (LayoutScanner), naming the scene, the panel and the
 // text's object path.
 //
 // Design note. A scene is loaded once and its panels are shown one after another
@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/LayoutInspector.h"
+#include "app/LayoutScanner.h"
 
 namespace engine {
 class GlyphWriter;
@@ -39,7 +39,7 @@ class LayoutCheck {
 
     // Measures with `glyphs`; writes the list to `out`. Both must outlive the check.
     LayoutCheck(const engine::GlyphWriter& glyphs, std::ostream& out)
-        : inspector_(glyphs), out_(out) {}
+        : scanner_(glyphs), out_(out) {}
 
     // Checks every scene of `world`'s build list; returns the number of lines listed.
     int run(engine::World& world);
@@ -48,7 +48,7 @@ class LayoutCheck {
     int checkScene(engine::World& world, const std::string& scene);
     int report(engine::World& world, const std::string& scene, const std::string& panel);
 
-    LayoutInspector inspector_;
+    LayoutScanner scanner_;
     std::ostream& out_;
     int panels_ = 0;  // panels shown so far (a scene without panels counts one)
     int texts_ = 0;   // shown texts measured so far, at every size

@@ -1,4 +1,4 @@
-// The layout check: the inspector lists a text that overflows its rect, meets
+// The layout check: the scanner lists a text that overflows its rect, meets
 // another text, is covered by an image above it or straddles the edge of an image
 // below its background, and lets a label sit on its button, a drop shadow under
 // its words and anything hidden under the background be; texts on panels in the
@@ -11,7 +11,7 @@
 
 #include "app/GameTypes.h"
 #include "app/LayoutCheck.h"
-#include "app/LayoutInspector.h"
+#include "app/LayoutScanner.h"
 #include "engine/gl/FontAtlas.h"
 #include "engine/gl/GlyphWriter.h"
 #include "engine/script/HeadlessGame.h"
@@ -24,11 +24,11 @@ namespace {
 
 using engine::Vec2;
 
-class LayoutInspectorTest : public ::testing::Test {
+class LayoutScannerTest : public ::testing::Test {
   protected:
     engine::FontAtlas font;
     engine::GlyphWriter glyphs{font};
-    app::LayoutInspector inspector{glyphs};
+    app::LayoutScanner scanner{glyphs};
     test::UIRig ui;
 
     void SetUp() override { ASSERT_EQ(font.problem(), ""); }
@@ -51,7 +51,7 @@ class LayoutInspectorTest : public ::testing::Test {
     // The problems as "path: what" lines.
     std::vector<std::string> problems() {
         std::vector<std::string> lines;
-        for (const app::LayoutProblem& p : inspector.inspect(ui.world)) {
+        for (const app::LayoutProblem& p : scanner.scan(ui.world)) {
             lines.push_back(p.path + ": " + p.what);
         }
         return lines;
@@ -71,7 +71,7 @@ bool listed(const std::vector<std::string>& lines, const std::string& path,
 
 }  // namespace
 
-TEST_F(LayoutInspectorTest, ALabelOnItsButtonOverAPanelIsNoFault) {
+TEST_F(LayoutScannerTest, ALabelOnItsButtonOverAPanelIsNoFault) {
     engine::SceneObject& panel = image("Panel", {0, 0}, {1080, 1920}).object();
     engine::SceneObject& button = image("Button", {240, 800}, {600, 200}, &panel).object();
     text("Label", "Play", {0, 0}, {600, 200}, &button);
@@ -79,7 +79,7 @@ TEST_F(LayoutInspectorTest, ALabelOnItsButtonOverAPanelIsNoFault) {
     EXPECT_EQ(problems(), std::vector<std::string>{});
 }
 
-TEST_F(LayoutInspectorTest, AnOverflowingTextIsListedUntilItShrinksToFit) {
+TEST_F(LayoutScannerTest, AnOverflowingTextIsListedUntilItShrinksToFit) {
     engine::Text& title = text("Title", "Level Completed", {100, 1500}, {300, 100});
     EXPECT_TRUE(listed(problems(), "Canvas/Title", "overflows its box: 'Level Completed' takes"));
 
@@ -94,7 +94,7 @@ TEST_F(LayoutInspectorTest, AnOverflowingTextIsListedUntilItShrinksToFit) {
     EXPECT_EQ(problems(), std::vector<std::string>{});
 }
 
-TEST_F(LayoutInspectorTest, TextsThatMeetAreListedButAShadowOfTheSameWordsIsNot) {
+TEST_F(LayoutScannerTest, TextsThatMeetAreListedButAShadowOfTheSameWordsIsNot) {
     text("Shadow", "Paused", {300, 1000}, {480, 100});
     text("Title", "Paused", {304, 996}, {480, 100});
     EXPECT_EQ(problems(), std::vector<std::string>{});
@@ -106,7 +106,7 @@ TEST_F(LayoutInspectorTest, TextsThatMeetAreListedButAShadowOfTheSameWordsIsNot)
     EXPECT_FALSE(listed(lines, "Canvas/Money", "overlaps"));  // each pair once
 }
 
-TEST_F(LayoutInspectorTest, AnOpaqueImageAboveCoversATextAndASeeThroughOneDoesNot) {
+TEST_F(LayoutScannerTest, AnOpaqueImageAboveCoversATextAndASeeThroughOneDoesNot) {
     text("Label", "Coins", {100, 100}, {400, 100});
     image("Shade", {0, 0}, {1080, 1920}, nullptr, 0.5f);
     EXPECT_EQ(problems(), std::vector<std::string>{});
@@ -115,7 +115,7 @@ TEST_F(LayoutInspectorTest, AnOpaqueImageAboveCoversATextAndASeeThroughOneDoesNo
     EXPECT_TRUE(listed(problems(), "Canvas/Label", "is covered by Canvas/Badge"));
 }
 
-TEST_F(LayoutInspectorTest, ATextMayNotStraddleTheEdgeOfAnImageAboveItsBackground) {
+TEST_F(LayoutScannerTest, ATextMayNotStraddleTheEdgeOfAnImageAboveItsBackground) {
     engine::SceneObject& bar = image("Bar", {0, 1000}, {1080, 60}).object();
     image("Fill", {0, 0}, {540, 60}, &bar);
     engine::SceneObject& badge = image("Badge", {440, -70}, {200, 200}, &bar).object();
@@ -141,7 +141,7 @@ TEST(LayoutCheck, ShippedPanelsListNothing) {
         << out.str();
 }
 
-TEST_F(LayoutInspectorTest, TextsOnPanelsInTheWorldAreCheckedForOverflowOnly) {
+TEST_F(LayoutScannerTest, TextsOnPanelsInTheWorldAreCheckedForOverflowOnly) {
     engine::SceneObject& gate = ui.world.createObject("Gate Bar");
     auto& canvas = gate.addComponent<engine::Canvas>();
     canvas.setRenderMode(engine::CanvasRenderMode::WorldSpace);

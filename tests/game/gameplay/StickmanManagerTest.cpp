@@ -248,7 +248,7 @@ TEST_P(StickmanVanish, ShrinksAwayOnceFarEnoughAheadOfItsStart) {
 INSTANTIATE_TEST_SUITE_P(NearAndBeyondTheOldLine, StickmanVanish, ::testing::Values(0.0f, 140.0f));
 
 // The shipped stickman, copied into a level: it loads and starts without an error
-// line, and its animator plays the Part's clips on hits.
+// line, and its animator plays the stickman's clips on hits.
 class ShippedStickman : public ::testing::Test {
   protected:
     ShippedStickman() {

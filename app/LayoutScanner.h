@@ -1,4 +1,4 @@
-// LayoutInspector: finds the shown texts of the UI that do not sit well: a text
+// LayoutScanner: finds the shown texts of the UI that do not sit well: a text
 // whose lines overflow its box (its rect), or, on the screen, whose drawn lines
 // overlap another shown element. Texts on world canvases (panels standing in the
 // scene) are checked for overflow only: what meets them on the screen depends on
@@ -37,16 +37,16 @@ struct LayoutProblem {
     std::string what;  // what is wrong, in canvas units
 };
 
-class LayoutInspector {
+class LayoutScanner {
   public:
     static constexpr float kToleranceUnits = 2.0f;  // canvas units blocks may meet by
 
-    // Measures with the faces of `glyphs`, which must outlive the inspector.
-    explicit LayoutInspector(const engine::GlyphWriter& glyphs) : glyphs_(glyphs) {}
+    // Measures with the faces of `glyphs`, which must outlive the scanner.
+    explicit LayoutScanner(const engine::GlyphWriter& glyphs) : glyphs_(glyphs) {}
 
     // Lays the world's canvases out now and lists their problems, in draw order;
     // `measured`, when given, is increased by the shown texts measured.
-    std::vector<LayoutProblem> inspect(engine::World& world, int* measured = nullptr) const;
+    std::vector<LayoutProblem> scan(engine::World& world, int* measured = nullptr) const;
 
   private:
     const engine::GlyphWriter& glyphs_;

@@ -1,4 +1,4 @@
-#include "app/LayoutInspector.h"
+#include "app/LayoutScanner.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -135,7 +135,7 @@ int textsIn(const std::vector<Shown>& shown) {
 // there is none.
 std::size_t backgroundOf(const std::vector<Shown>& shown, std::size_t ti) {
     const Shown& t = shown[ti];
-    float tolerance = LayoutInspector::kToleranceUnits * t.pixelsPerUnit;
+    float tolerance = LayoutScanner::kToleranceUnits * t.pixelsPerUnit;
     for (std::size_t i = ti; i-- > 0;) {
         if (shown[i].text == nullptr && holds(shown[i].block, t.block, tolerance)) {
             return i;
@@ -148,7 +148,7 @@ std::size_t backgroundOf(const std::vector<Shown>& shown, std::size_t ti) {
 // `e` (drawn at ei), or "".
 std::string against(const Shown& t, std::size_t ti, std::size_t bg, const Shown& e,
                     std::size_t ei) {
-    float tolerance = LayoutInspector::kToleranceUnits * t.pixelsPerUnit;
+    float tolerance = LayoutScanner::kToleranceUnits * t.pixelsPerUnit;
     if (e.object == t.object || !meet(t.block, e.block, tolerance)) {
         return "";
     }
@@ -169,7 +169,7 @@ std::string against(const Shown& t, std::size_t ti, std::size_t bg, const Shown&
 
 }  // namespace
 
-std::vector<LayoutProblem> LayoutInspector::inspect(engine::World& world, int* measured) const {
+std::vector<LayoutProblem> LayoutScanner::scan(engine::World& world, int* measured) const {
     std::vector<LayoutProblem> problems;
     engine::UISystem& ui = engine::UISystem::of(world);
     ui.layoutNow();
