@@ -43,7 +43,8 @@ levelend: deps
 
 # A picture of every screen of the main mode, each where its script under
 # tools/screens ends (the game-over panel, which no run reaches, by its own tool),
-# drawn under a virtual display: make screenshots [SHOTS=dir]
+# drawn under a virtual display, and the gameplay panel under a notch (the safe
+# area of tools/screens/notch): make screenshots [SHOTS=dir]
 SHOTS ?= build/screenshots
 screenshots: deps
 	@cmake --preset release >/dev/null
@@ -56,6 +57,8 @@ screenshots: deps
 		xvfb-run -a ./build/release/app/holster --script $$script --screenshot $$shot >/dev/null || exit 1; \
 		echo "$$shot"; \
 	done
+	@xvfb-run -a ./build/release/app/holster --safe-area 0,0,540,900 --script tools/screens/notch/10_notch.script --screenshot $(SHOTS)/10_notch.png >/dev/null
+	@echo "$(SHOTS)/10_notch.png"
 
 format:
 	@find engine game app tests bench tools -name '*.h' -o -name '*.cpp' | xargs -r clang-format -i

@@ -16,6 +16,7 @@
 
 #include "app/GameTypes.h"
 #include "app/LayoutCheck.h"
+#include "app/SafeAreaOption.h"
 #include "engine/analytics/Heron.h"
 #include "engine/audio/Audio.h"
 #include "engine/gl/OpenGLRenderer.h"
@@ -23,6 +24,7 @@
 #include "engine/haptics/Haptics.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
+#include "engine/screen/SafeAreaRequest.h"
 #include "engine/screen/Screen.h"
 #include "engine/script/HeadlessGame.h"
 #include "engine/script/ScriptParser.h"
@@ -46,13 +48,14 @@ struct Options {
     bool headless = false;
     bool checkLayout = false;
     std::optional<long long> frames;
+    std::optional<engine::PixelRect> safeArea;  // --safe-area: the developer's notch
 };
 
 void printUsage() {
     std::printf(
         "usage: holster [--script FILE] [--assets DIR] [--scene NAME] [--settings FILE]\n"
         "               [--analytics FILE] [--seed N] [--frames N] [--headless]\n"
-        "               [--screenshot FILE] [--check-layout]\n"
+        "               [--screenshot FILE] [--check-layout] [--safe-area X,Y,W,H]\n"
         "  with a display and none of --headless, --script, --frames: opens a 540 x 960\n"
         "  window (F11 fullscreen, Escape pauses)\n"
         "  --headless       plays without a window even where there is a display\n"
@@ -69,6 +72,10 @@ void printUsage() {
         "  --seed N         random seed (default %llu)\n"
         "  --frames N       without --script: frames to play (default 600, 10 s at 60 a "
         "second)\n"
+        "  --safe-area X,Y,W,H\n"
+        "                   the screen's safe area, pixels from the bottom-left corner (default:\n"
+        "                   the settings store's DeveloperSafeArea, else the whole screen); it\n"
+        "                   must fit the run's screen: 1080 x 1920 headless, else the window\n"
         "  --check-layout   shows every panel of every scene of the build list at 1080 x 1920\n"
         "                   and 540 x 960 and lists each shown text that overflows its box\n"
         "                   or overlaps another element; exit status 0 when none, else 1\n",
@@ -121,6 +128,13 @@ bool parse(int argc, char** argv, Options& options) {
                 return false;
             }
             options.seed = *n;
+        } else if (arg == "--safe-area" && hasValue) {
+            std::string problem;
+            options.safeArea = engine::SafeAreaRequest::parse(argv[++i], problem);
+            if (!options.safeArea) {
+                std::fprintf(stderr, "holster: --safe-area %s\n", problem.c_str());
+                return false;
+            }
         } else if (arg == "--frames" && hasValue) {
             std::optional<unsigned long long> n = wholeNumber("--frames", argv[++i], kMaxFrames);
             if (!n) {
@@ -133,11 +147,11 @@ bool parse(int argc, char** argv, Options& options) {
             return false;
         }
     }
-    if (options.checkLayout &&
-        (!options.script.empty() || !options.screenshot.empty() || options.frames)) {
+    if (options.checkLayout && (!options.script.empty() || !options.screenshot.empty() ||
+                                options.frames || options.safeArea)) {
         std::fprintf(stderr,
                      "holster: --check-layout plays the panels itself; it takes no --script, "
-                     "--screenshot or --frames\n");
+                     "--screenshot, --frames or --safe-area\n");
         return false;
     }
     if (options.frames && !options.script.empty()) {
@@ -315,6 +329,15 @@ int main(int argc, char** argv) {
     std::string events =
         options.analytics.empty() ? engine::Heron::defaultEventsPath() : options.analytics;
     engine::Heron::of(game.world()).initialize(events, options.assets + "/remote_values.json");
+    // The screen takes the run's size before the safe area is checked against it.
+    if (window) {
+        window->resizeScreen(game.world());
+    }
+    std::string problem;
+    if (!app::SafeAreaOption::apply(game.world(), options.safeArea, problem)) {
+        std::fprintf(stderr, "holster: %s\n", problem.c_str());
+        return 2;
+    }
     std::string scene = options.scene.empty() ? game.firstScene() : options.scene;
     if (scene.empty()) {
         std::fprintf(stderr, "holster: no scene to play in %s\n", options.assets.c_str());

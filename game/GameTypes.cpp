@@ -67,6 +67,7 @@
 #include "game/ui/PlayButton.h"
 #include "game/ui/SafeAreaFitter.h"
 #include "game/ui/PopUpPanel.h"
+#include "game/ui/RecordingPanel.h"
 #include "game/ui/RunEarningsCounter.h"
 #include "game/ui/SettingsMenuPanel.h"
 #include "game/ui/SettingsPanel.h"
@@ -113,6 +114,7 @@ void registerCoreTypes(engine::ComponentRegistry& components, engine::AssetRegis
     components.add<MainMenuPanel>();
     components.add<SettingsMenuPanel>();
     components.add<PopUpPanel>();
+    components.add<RecordingPanel>();
 
     // Upgrades and the level-up slider.
     components.add<UpgradePanel>();

@@ -16,12 +16,27 @@ Screen& Screen::of(World& world) {
 void Screen::setSize(int width, int height) {
     width_ = std::max(1, width);
     height_ = std::max(1, height);
-    safeArea_ = {0.0f, 0.0f, static_cast<float>(width_), static_cast<float>(height_)};
+    applySafeArea();
 }
 
 void Screen::setSafeArea(PixelRect area) {
+    requested_ = area;
+    applySafeArea();
+}
+
+void Screen::clearSafeArea() {
+    requested_.reset();
+    applySafeArea();
+}
+
+void Screen::applySafeArea() {
     float w = static_cast<float>(width_);
     float h = static_cast<float>(height_);
+    if (!requested_) {
+        safeArea_ = {0.0f, 0.0f, w, h};
+        return;
+    }
+    const PixelRect& area = *requested_;
     float x0 = std::clamp(area.x, 0.0f, w);
     float y0 = std::clamp(area.y, 0.0f, h);
     float x1 = std::clamp(area.x + area.width, x0, w);

@@ -3,7 +3,15 @@
 // Headless runs set it by hand (1080 x 1920 portrait by default); the app sets it
 // from the window. Pixel coordinates have their origin at the bottom-left corner,
 // x to the right and y up.
+//
+// Design note. The safe area is what the platform reports; on the desktop nothing
+// reports one, so it is the whole screen unless a developer asks for a rectangle
+// (to see the UI under a notch). The asked-for rectangle is kept and applied again,
+// clipped, after every resize: the window opening, fullscreen and the screenshot
+// path all resize the screen and must not lose it.
 #pragma once
+
+#include <optional>
 
 #include "engine/math/Vec2.h"
 #include "engine/scene/System.h"
@@ -35,14 +43,22 @@ class Screen final : public System {
 
     int width() const { return width_; }    // width in pixels
     int height() const { return height_; }  // height in pixels
-    // Resizes; the safe area resets to the whole screen.
+    // Resizes; the safe area becomes the asked-for one clipped to the new size, or
+    // the whole screen when none was asked for.
     void setSize(int width, int height);
     // The part of the screen not covered by notches and rounded corners.
     const PixelRect& safeArea() const { return safeArea_; }
-    // Sets the safe area (clipped to the screen).
+    // Asks for a safe area; it is clipped to the screen now and after every resize.
     void setSafeArea(PixelRect area);
+    // Forgets the asked-for safe area: the whole screen is safe again.
+    void clearSafeArea();
+    // The asked-for safe area, unclipped; null when none was asked for.
+    const PixelRect* requestedSafeArea() const { return requested_ ? &*requested_ : nullptr; }
 
   private:
+    void applySafeArea();
+
+    std::optional<PixelRect> requested_;
     int width_ = kDefaultWidth;
     int height_ = kDefaultHeight;
     PixelRect safeArea_{0.0f, 0.0f, static_cast<float>(kDefaultWidth),

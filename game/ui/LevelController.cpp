@@ -10,7 +10,11 @@
 namespace game {
 
 void LevelController::onFirstFrame() {
-    isNextSceneLoaded = false;
+    // A request made before the first frame (a press on a disabled controller) is
+    // the one request: clearing it here would load the scene a second time.
+    if (isNextSceneLoaded) {
+        return;
+    }
     loadRoutine_ = startRoutine(LoadAfterAFrame());
 }
 
@@ -41,8 +45,10 @@ void LevelController::RequestLevelScene() {
             object().name());
         return;
     }
+    // A stored level of 0 or below (a damaged store) wraps like any other, onto a
+    // scene that exists, rather than naming "Level -2".
     const int level = world().store().getInt(Data::Level, 1);
-    const int remainder = level % levelScenes;
+    const int remainder = ((level % levelScenes) + levelScenes) % levelScenes;
     const std::string name = GameController::kLevelScenePrefix +
                              std::to_string(remainder == 0 ? levelScenes : remainder);
     if (scenes.activeSceneName() != name) {

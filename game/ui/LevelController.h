@@ -1,6 +1,8 @@
 // LevelController: opens the level scene of the stored level, one frame after its
 // own scene starts, unless that scene is already open. It sits in the first scene
-// of the build, so the game starts where the player left off.
+// of the build, so the game starts where the player left off. It requests the
+// scene at most once: a StopLoadRoutine before the first frame (a press on the
+// menu's disabled controller) is that request.
 #pragma once
 
 #include "engine/assets/FieldTable.h"

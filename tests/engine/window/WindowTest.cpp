@@ -1,6 +1,7 @@
 // The window while a scene loads: it keeps showing the open scene, and the
 // desktop's events that come in meanwhile reach the world after the load. The
-// keyboard: typing, erasing and ending the edit of the focused text input.
+// keyboard: typing, erasing and ending the edit of the focused text input. A
+// safe area asked for is kept when the window sizes the screen.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -22,6 +23,7 @@
 #include "engine/input/Pointer.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/screen/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/UIRect.h"
@@ -254,3 +256,17 @@ TEST(WindowTest, AThrowingInputHandlerIsLoggedAndThePumpGoesOn) {
 }
 
 }  // namespace
+
+TEST(WindowTest, ASafeAreaAskedForBeforeTheWindowSizesTheScreenSurvivesIt) {
+    test::RenderRig rig(kSize, kSize);
+    if (!rig.display.running()) {
+        GTEST_SKIP() << rig.display.problem();
+    }
+    ASSERT_TRUE(rig.window) << "window on the virtual display: " << rig.problem;
+    engine::World world;
+    engine::Screen& screen = engine::Screen::of(world);
+    screen.setSafeArea({0, 0, kSize, kSize - 20});  // a notch along the top
+    rig.window->resizeScreen(world);                // 1080 x 1920 to the window's size
+    EXPECT_EQ(screen.width(), kSize);
+    EXPECT_EQ(screen.safeArea(), (engine::PixelRect{0, 0, kSize, kSize - 20}));
+}

@@ -59,7 +59,7 @@ TEST(FillReveal, TheShippedRewardHandFillsInWithTheUnlockBar) {
     g.tap("Canvas/Start Panel/Start Area");
     game::GameController::instance->LevelCompleted();
     g.seconds(2);
-    const std::string card = "Canvas/Level Completed Panel/Progress Slider/Picture/";
+    const std::string card = "Canvas/Level Completed Panel/Safe Area/Progress Slider/Picture/";
     auto* bar = g.component<engine::Image>(card.substr(0, card.size() - 1));
     ASSERT_NE(bar, nullptr);
     EXPECT_NEAR(bar->fillAmount(), 1.0f / 3, 0.011f);

@@ -15,7 +15,7 @@ using game::GameController;
 
 namespace {
 
-constexpr const char* kPicture = "Canvas/Level Completed Panel/Progress Slider/Picture";
+constexpr const char* kPicture = "Canvas/Level Completed Panel/Safe Area/Progress Slider/Picture";
 
 // Level 1 of the shipped game won with `level` stored and picture `next` to unlock.
 struct Won : test::ShippedGame {
@@ -77,7 +77,7 @@ TEST(LevelCompletedPanel, TheUnlockIsSavedTheMomentThePanelShowsIt) {
 TEST(LevelCompletedPanel, ShowingItAgainAfterTheSettingsCountsTheUnlockOnce) {
     Won w(3, 0);
     w.seconds(1.0f);
-    w.tap("Canvas/Level Completed Panel/Settings Button");
+    w.tap("Canvas/Level Completed Panel/Safe Area/Settings Button");
     w.tap("Canvas/Settings Panel/Card/Close Button");
     EXPECT_TRUE(game::PanelManager::IsPanelActive<game::LevelCompletedPanel>());
     EXPECT_EQ(w.unlocked(), 1);
@@ -87,7 +87,7 @@ TEST(LevelCompletedPanel, ShowingItAgainAfterTheSettingsCountsTheUnlockOnce) {
 
 TEST(LevelCompletedPanel, WithoutTheBarNothingIsUnlocked) {
     Won w(3, 0, false);
-    EXPECT_FALSE(w.at("Canvas/Level Completed Panel/Progress Slider")->activeSelf());
+    EXPECT_FALSE(w.at("Canvas/Level Completed Panel/Safe Area/Progress Slider")->activeSelf());
     EXPECT_EQ(w.unlocked(), 0);
 }
 
@@ -99,6 +99,7 @@ TEST(LevelEndPanels, TheGameOverPanelShowsMoneyInFullWhereTheOthersAbbreviate) {
     EXPECT_EQ(g.component<engine::Text>("Canvas/Start Panel/Money/Amount")->text(), "1.5K");
     g.tap("Canvas/Start Panel/Start Area");
     GameController::instance->GameOver();
-    EXPECT_EQ(g.component<engine::Text>("Canvas/Game Over Panel/Money/Amount")->text(), "1500");
+    EXPECT_EQ(g.component<engine::Text>("Canvas/Game Over Panel/Safe Area/Money/Amount")->text(),
+              "1500");
     EXPECT_EQ(g.component<engine::Text>("Canvas/Game Over Panel/Level")->text(), "Level 1");
 }

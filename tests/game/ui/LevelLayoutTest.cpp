@@ -42,10 +42,10 @@ void expectTidy(test::ShippedGame& g, const std::vector<std::string>& paths) {
 TEST(LevelLayout, EveryPanelFitsThePortraitScreenWithoutCoveredControls) {
     test::ShippedGame g;
     ASSERT_TRUE(g.start("Level 1"));
-    expectTidy(
-        g, {"Canvas/Start Panel/Settings Button", "Canvas/Start Panel/Money",
-            "Canvas/Start Panel/Level", "Canvas/Start Panel/Hint",
-            "Canvas/Start Panel/Hand Slider Holder/Hand Evolve Slider", "Canvas/Upgrade Panel"});
+    expectTidy(g, {"Canvas/Start Panel/Settings Button", "Canvas/Start Panel/Money",
+                   "Canvas/Start Panel/Level", "Canvas/Start Panel/Hint",
+                   "Canvas/Start Panel/Hand Slider Holder/Hand Evolve Slider",
+                   "Canvas/Upgrade Panel/Buttons"});
 
     g.tap("Canvas/Start Panel/Start Area");
     const std::string play = "Canvas/Gameplay Panel/";
@@ -59,9 +59,9 @@ TEST(LevelLayout, EveryPanelFitsThePortraitScreenWithoutCoveredControls) {
     EXPECT_TRUE(pause.x > 540 && pause.y > 1600);  // the top-right corner
 
     game::GameController::instance->LevelCompleted();
-    const std::string won = "Canvas/Level Completed Panel/";
+    const std::string won = "Canvas/Level Completed Panel/Safe Area/";
     expectTidy(g, {won + "Title", won + "Level", won + "Money", won + "Progress Slider",
-                   won + "Next Button", won + "Settings Button", "Canvas/Upgrade Panel"});
+                   won + "Next Button", won + "Settings Button", "Canvas/Upgrade Panel/Buttons"});
 
     g.tap(won + "Settings Button");
     const std::string card = "Canvas/Settings Panel/Card/";

@@ -27,7 +27,7 @@ TEST(LevelSession, APlayerPressesThroughEveryPanelOfALevelScene) {
     g.tap("Canvas/Gameplay Panel/Pause Button");
     EXPECT_TRUE(PanelManager::IsPanelActive<game::PausePanel>());
     EXPECT_EQ(g.world.time().timeScale(), 0.0f);
-    g.tap("Canvas/Pause Panel/Settings Button");
+    g.tap("Canvas/Pause Panel/Safe Area/Settings Button");
     EXPECT_TRUE(PanelManager::IsPanelActive<game::SettingsPanel>());
     g.tap("Canvas/Settings Panel/Card/Sound Button");
     EXPECT_EQ(g.world.store().getString(game::Data::Sound), "Disabled");
@@ -40,7 +40,7 @@ TEST(LevelSession, APlayerPressesThroughEveryPanelOfALevelScene) {
 
     game::GameController::instance->LevelCompleted();
     EXPECT_TRUE(PanelManager::IsPanelActive<game::LevelCompletedPanel>());
-    g.tap("Canvas/Level Completed Panel/Next Button");
+    g.tap("Canvas/Level Completed Panel/Safe Area/Next Button");
     EXPECT_EQ(g.world.scenes().activeSceneName(), "Level 2");
     EXPECT_EQ(g.world.store().getInt(game::Data::Level), 2);
 }

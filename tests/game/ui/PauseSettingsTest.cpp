@@ -41,7 +41,7 @@ TEST(PauseAndSettings, TimeAndSoundFollowTheOverlays) {
     };
     const Step steps[] = {
         {"Canvas/Gameplay Panel/Pause Button", 0, 0},
-        {"Canvas/Pause Panel/Settings Button", 0, 1},
+        {"Canvas/Pause Panel/Safe Area/Settings Button", 0, 1},
         {kSound, 0, 0},
         {"Canvas/Settings Panel/Card/Close Button", 0, 0},
         {"Canvas/Pause Panel/Tap To Continue", 1, 0},

@@ -14,8 +14,8 @@ using game::GameController;
 
 namespace {
 
-constexpr const char* kEarnings = "Canvas/Level Completed Panel/Earnings/Amount";
-constexpr const char* kTotal = "Canvas/Level Completed Panel/Money/Amount";
+constexpr const char* kEarnings = "Canvas/Level Completed Panel/Safe Area/Earnings/Amount";
+constexpr const char* kTotal = "Canvas/Level Completed Panel/Safe Area/Money/Amount";
 
 // Level 1 from a banked 1,000, run to the level-completed panel after earning
 // 60 and spending 25 on the way.
@@ -67,7 +67,7 @@ TEST(RunEarningsCounter, CoinsBankedAfterTheCountJoinTheEarningsAndAReturnDoesNo
     w.frames(1);
     EXPECT_EQ(w.text(kEarnings), "+63");
 
-    w.tap("Canvas/Level Completed Panel/Settings Button");
+    w.tap("Canvas/Level Completed Panel/Safe Area/Settings Button");
     game::PanelManager::ShowLastPanelOnHistory();
     w.frames(1);
     EXPECT_EQ(w.text(kEarnings), "+63");
