@@ -75,6 +75,11 @@
 #include "game/ui/StartPanel.h"
 #include "game/ui/UpgradeButtonController.h"
 #include "game/ui/UpgradePanel.h"
+#include "game/ui/developer_page/ButtonData.h"
+#include "game/ui/developer_page/ListPager.h"
+#include "game/ui/developer_page/SetVariables.h"
+#include "game/ui/developer_page/VariableManager.h"
+#include "game/ui/developer_page/VariablesData.h"
 
 namespace game {
 
@@ -120,6 +125,13 @@ void registerCoreTypes(engine::ComponentRegistry& components, engine::AssetRegis
     components.add<UpgradePanel>();
     components.add<UpgradeButtonController>();
     components.add<SliderController>();
+
+    // The developer page.
+    components.add<VariablesData>();
+    components.add<VariableManager>();
+    components.add<ButtonData>();
+    components.add<SetVariables>();
+    components.add<ListPager>();
 
     // ==== Runner: buff gates ====
     components.add<NormalGateController>();

@@ -18,6 +18,7 @@ enum class ScriptVerb {
     Move,
     Up,
     Tap,
+    Type,
     TimeScale,
     Pause,
     Resume,

@@ -36,6 +36,7 @@ constexpr Form<ScriptVerb> kVerbs[] = {
     {"move", ScriptVerb::Move, "xxf", "move X Y [FINGER]"},
     {"up", ScriptVerb::Up, "xxf", "up X Y [FINGER]"},
     {"tap", ScriptVerb::Tap, "w", "tap PATH"},
+    {"type", ScriptVerb::Type, "ww", "type PATH TEXT"},
     {"timescale", ScriptVerb::TimeScale, "r", "timescale S"},
     {"pause", ScriptVerb::Pause, "", "pause"},
     {"resume", ScriptVerb::Resume, "", "resume"},

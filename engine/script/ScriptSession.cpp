@@ -15,6 +15,7 @@
 #include "engine/script/ScriptParser.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/TextInput.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UISystem.h"
 
@@ -117,6 +118,8 @@ void ScriptSession::execute(const ScriptCommand& c) {
             return feedPointer(c);
         case ScriptVerb::Tap:
             return tap(c.words[0]);
+        case ScriptVerb::Type:
+            return typeInto(c.words[0], c.words[1]);
         case ScriptVerb::TimeScale:
             return world_.time().setTimeScale(static_cast<float>(c.numbers[0]));
         case ScriptVerb::Pause:
@@ -244,6 +247,19 @@ void ScriptSession::tap(const std::string& path) {
     world_.runFrame();
     pointer.feedUp(centre);
     world_.runFrame();
+}
+
+void ScriptSession::typeInto(const std::string& path, const std::string& text) {
+    TextInput* input = queries_.object(path).getComponent<TextInput>();
+    if (input == nullptr) {
+        throw ScriptFailure("'" + path + "' has no TextInput to type into");
+    }
+    tap(path);
+    // The keyboard types into the focused input; a covered input never got the press.
+    if (UISystem::of(world_).focusedInput() != input) {
+        throw ScriptFailure("'" + path + "' did not take the focus; something covers it");
+    }
+    input->type(text);
 }
 
 // ==== Queries ================================================================

@@ -50,6 +50,9 @@ class ScriptSession {
     void runSeconds(double seconds);
     void feedPointer(const ScriptCommand& c);
     void tap(const std::string& path);
+    // Taps the text input at `path`, which focuses it, and types `text` at its end
+    // as the keyboard does (`type PATH TEXT`).
+    void typeInto(const std::string& path, const std::string& text);
     static Vec2 rectCentre(const PixelRect& r);
     // Where an element of a world canvas shows on the screen, through the main camera.
     Vec2 worldElementCentre(const std::string& path, const UIRect& rect,

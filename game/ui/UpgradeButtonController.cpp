@@ -15,6 +15,7 @@
 #include "game/helper/Morrow.h"
 #include "game/helper/MorrowExtensions.h"
 #include "game/ui/UpgradePanel.h"
+#include "game/ui/developer_page/SetVariables.h"
 
 namespace game {
 
@@ -47,6 +48,7 @@ void UpgradeButtonController::onEnable() {
         return;
     }
     GameController::OnTotalMoneyChanged.add(this, &UpgradeButtonController::CheckAvailability);
+    SetVariables::OnVariablesSaved.add(this, &UpgradeButtonController::HandleVariablesSaved);
     if (const UpgradePanel* panel = object().getComponentInParent<UpgradePanel>()) {
         enabledColor = panel->enabledColor;
         disabledColor = panel->disabledColor;
@@ -66,6 +68,7 @@ void UpgradeButtonController::onEnable() {
 
 void UpgradeButtonController::onDisable() {
     GameController::OnTotalMoneyChanged.remove(this, &UpgradeButtonController::CheckAvailability);
+    SetVariables::OnVariablesSaved.remove(this, &UpgradeButtonController::HandleVariablesSaved);
 }
 
 // ==== Pricing ====
@@ -113,6 +116,11 @@ float UpgradeButtonController::CalculateCurrentPrice(int currentUpgradeLevel) co
                  upgradeVar->increaseOfIncrease * static_cast<float>(l - 2);
     }
     return price;
+}
+
+void UpgradeButtonController::HandleVariablesSaved() {
+    CheckAvailability();
+    SetButtonName();
 }
 
 // ==== Buying ====

@@ -5,8 +5,10 @@
 // (enabled, disabled, maxed) follows from the stored level and the banked money
 // alone. It is priced whenever it is enabled and whenever the banked money changes
 // while it is enabled (it listens to the game controller's money event only while
-// enabled). The price of level L is the explicit table's entry L - 1 while the
-// table reaches, else a sum that grows from InitialPrice: level L adds
+// enabled), and again with its name when the developer page saved an asset, so a
+// changed price or name shows at once and a click pays the price shown.
+// The price of level L is the explicit table's entry L - 1 while the table
+// reaches, else a sum that grows from InitialPrice: level L adds
 // increasePerLevel + increaseOfIncrease x (L - 2) to level L - 1's price, summed
 // in single precision in that order. The formula never reads the table, so past
 // the table the prices continue from InitialPrice, not from the table's last
@@ -145,6 +147,8 @@ class UpgradeButtonController : public engine::Component {
     void showPurchase(float paid);
     // Logs one line per widget field left empty.
     void reportMissingWidgets() const;
+    // The developer page changed an asset: prices and names the button again.
+    void HandleVariablesSaved();
 };
 
 }  // namespace game

@@ -18,6 +18,8 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TextInput.h"
 #include "engine/ui/UIRect.h"
 
 namespace {
@@ -293,6 +295,39 @@ TEST(ScriptSession, AFolderGivenAsTheScriptIsRefused) {
     EXPECT_EQ(g.game.world().time().frameCount(), 0);
 }
 
+// `type` focuses the input with a tap and types through the input's own filter;
+// an input under another widget never gets the focus, which stops the session.
+TEST(ScriptSession, TypesIntoATextInputThroughItsFilter) {
+    MenuGame g;
+    engine::World& world = g.game.world();
+    engine::SceneObject& form = world.createObject("Form");
+    form.addComponent<engine::Canvas>().setSortOrder(1);
+    form.setSurvivesSceneLoad(true);  // the session opens the start scene first
+    auto input = [&](const char* name, engine::Vec2 at) -> engine::TextInput& {
+        engine::SceneObject& o = world.createObject(name, &form.transform());
+        auto& rect = o.addComponent<engine::UIRect>();
+        rect.setPosition(at);
+        rect.setSize({400.0f, 100.0f});
+        o.addComponent<engine::Image>();
+        auto& field = o.addComponent<engine::TextInput>();
+        field.setKind(engine::TextKind::Whole);
+        return field;
+    };
+    engine::TextInput& amount = input("Amount", {0.0f, 300.0f});
+    input("Covered", {0.0f, 600.0f});
+    engine::SceneObject& cover = world.createObject("Cover", &form.transform());
+    cover.addComponent<engine::UIRect>().setPosition({0.0f, 600.0f});
+    cover.getComponent<engine::UIRect>()->setSize({500.0f, 200.0f});
+    cover.addComponent<engine::Image>();
+
+    auto problem = g.session.run("type Form/Amount 12-3a4\ntype Form/Covered 7\n", "type.script");
+    EXPECT_EQ(amount.text(), "1234");
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->line, 2);
+    EXPECT_NE(problem->reason.find("'Form/Covered' did not take the focus"), std::string::npos)
+        << problem->reason;
+}
+
 TEST(ScriptSession, ABadLineStopsTheSessionNamingTheLine) {
     struct Case {
         const char* line;
@@ -311,6 +346,8 @@ TEST(ScriptSession, ABadLineStopsTheSessionNamingTheLine) {
         {"down 10", "too few arguments; write `down X Y [FINGER]`", true},
         {"timescale 1 2", "'2' is one too many", true},
         {"tap \"Canvas/Play", "a quoted name is not closed", true},
+        {"type Canvas/Play", "too few arguments; write `type PATH TEXT`", true},
+        {"type Canvas/Play 1 2", "('2' is one too many); write `type PATH TEXT`", true},
         {"query speed Walker", "unknown query 'speed'", true},
         {"query key taps bool", "a key type is int, float or string, got 'bool'", true},
         {"expect active Walker maybe", "the expected value is not JSON", true},
@@ -326,6 +363,7 @@ TEST(ScriptSession, ABadLineStopsTheSessionNamingTheLine) {
          false},
         {"query key taps float", "key 'taps' holds a value of another type than float", false},
         {"tap Walker", "'Walker' has no UIRect", false},
+        {"type Canvas/Play 12", "'Canvas/Play' has no TextInput to type into", false},
         {"load Nowhere", "scene 'Nowhere' is not in the build list (Menu, Level 1)", false},
         {"expect active Walker false", "expected false, got true", false},
     };
