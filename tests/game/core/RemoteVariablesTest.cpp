@@ -22,6 +22,24 @@ TEST_F(RemoteVariablesTest, KeysWithoutARemoteValueGetTheirDefaults) {
     EXPECT_TRUE(holder.survivesSceneLoad());
 }
 
+TEST_F(RemoteVariablesTest, DefaultAssetsStandInForMissingKeysOnly) {
+    startHeron(R"({"interstitial_wait_time": 30})");
+    engine::SceneObject& holder = world.createObject("Remote");
+    holder.setActive(false);  // created when activated, with its fields set
+    auto& remote = holder.addComponent<RemoteVariables>();
+    remote.interstitialWaitTimeDefault = std::make_shared<game::IntVariable>();
+    remote.interstitialWaitTimeDefault->Value = 99;
+    remote.interstitialStartLevelDefault = std::make_shared<game::IntVariable>();
+    remote.interstitialStartLevelDefault->Value = 4;
+    remote.showEconomyButtonDefault = std::make_shared<game::BoolVariable>();
+    remote.showEconomyButtonDefault->Value = true;
+    holder.setActive(true);
+
+    EXPECT_EQ(RemoteVariables::interstitialWaitTime, 30);  // the service's value wins
+    EXPECT_EQ(RemoteVariables::interstitial_start_level, 4);
+    EXPECT_TRUE(RemoteVariables::show_economy_button);
+}
+
 TEST_F(RemoteVariablesTest, TheFirstComponentReadsOnceAndLaterCopiesDestroyTheirObject) {
     startHeron(R"({"interstitial_wait_time": 30, "show_economy_button": true})");
     engine::SceneObject& first = world.createObject("Remote");

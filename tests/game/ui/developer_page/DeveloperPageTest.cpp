@@ -100,7 +100,7 @@ TEST_F(DeveloperPage, OpensFromTheWrenchAndListsTheAssetsAPageAtATime) {
     open();
     auto* pager = g.component<game::ListPager>(kList);
     ASSERT_NE(pager, nullptr);
-    EXPECT_EQ(pager->PageCount(), 2);
+    EXPECT_EQ(pager->PageCount(), 3);
     std::vector<std::string> shown;
     for (std::size_t i = 0; i < g.at(kList)->transform().childCount(); ++i) {
         const engine::SceneObject& button = g.at(kList)->transform().child(i).object();
@@ -113,7 +113,7 @@ TEST_F(DeveloperPage, OpensFromTheWrenchAndListsTheAssetsAPageAtATime) {
                                         "Player Speed", "Power Limits"}));
     g.tap(std::string(kPage) + "/Card/Next");
     EXPECT_EQ(pager->Page(), 1);
-    EXPECT_TRUE(g.at(std::string(kList) + "/Studio Account Name")->activeInHierarchy());
+    EXPECT_TRUE(g.at(std::string(kList) + "/Show Economy Button")->activeInHierarchy());
     EXPECT_FALSE(g.at(std::string(kList) + "/Weapon Power")->activeInHierarchy());
     g.tap(std::string(kPage) + "/Card/Back Button");
     EXPECT_FALSE(g.at(kPage)->activeInHierarchy());
