@@ -1,39 +1,27 @@
 #include "game/modes/GameModes.h"
 
-#include "engine/animation/Animator.h"
-#include "engine/animation/AnimatorController.h"
-#include "engine/assets/AssetRegistry.h"
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/FileSceneSource.h"
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/spline/SplineFollower.h"
-#include "engine/spline/SplinePath.h"
 #include "engine/store/SettingsStore.h"
-#include "engine/ui/UITypes.h"
-#include "game/GameTypes.h"
+#include "game/core/CoreTypes.h"
+#include "game/gameplay/GameplayTypes.h"
+#include "game/helper/HelperTypes.h"
+#include "game/modes/EngineTypes.h"
+#include "game/runner/RunnerTypes.h"
+#include "game/ui/UITypes.h"
 
 namespace game {
 
 namespace {
 
-void registerRunnerModeTypes(engine::ComponentRegistry& components,
-                             engine::AssetRegistry& assets) {
-    // ---- Engine: drawing, physics, UI, sound, animation, splines ----
-    engine::addRenderTypes(components, assets);
-    engine::addPhysicsTypes(components);
-    engine::addUITypes(components);
-    components.add<engine::AudioSource>();
-    assets.add<engine::AudioClip>();
-    components.add<engine::Animator>();
-    assets.add<engine::AnimatorController>();
-    components.add<engine::SplinePath>();
-    components.add<engine::SplineFollower>();
-
-    // ---- Game ----
+// The shared subsystems every mode names, then the runner's own and the gun-hand
+// gameplay built on it.
+void registerRunnerModeTypes(engine::ComponentRegistry& components, engine::AssetRegistry& assets) {
+    registerEngineTypes(components, assets);
     registerCoreTypes(components, assets);
+    registerHelperTypes(components, assets);
+    registerUITypes(components, assets);
+    registerRunnerTypes(components, assets);
+    registerGameplayTypes(components, assets);
 }
 
 GameMode runnerMode() {

@@ -6,7 +6,13 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/script/HeadlessGame.h"
 #include "engine/store/SettingsStore.h"
+#include "game/core/CoreTypes.h"
+#include "game/gameplay/GameplayTypes.h"
+#include "game/helper/HelperTypes.h"
+#include "game/modes/EngineTypes.h"
 #include "game/modes/GameModes.h"
+#include "game/runner/RunnerTypes.h"
+#include "game/ui/UITypes.h"
 
 using game::GameMode;
 using game::GameModes;
@@ -49,3 +55,31 @@ TEST(GameModes, EveryModeLoadsEverySceneOfItsBuildListWithItsTypes) {
     }
 }
 
+TEST(GameModes, ASmallModeTakesTheSharedSubsystemsWithoutTheRunners) {
+    engine::ComponentRegistry components;
+    engine::AssetRegistry assets;
+    game::registerEngineTypes(components, assets);
+    game::registerCoreTypes(components, assets);
+    game::registerHelperTypes(components, assets);
+    game::registerUITypes(components, assets);
+    for (const char* shared : {"GameController", "PanelManager", "GamePlayPanel",
+                               "EditorController", "AudioSource", "MeshRenderer"}) {
+        EXPECT_NE(components.find(shared), nullptr) << shared;
+    }
+    EXPECT_NE(assets.find("FloatVariable"), nullptr);
+    for (const char* runnerOnly :
+         {"RunnerGameController", "PlayerController", "HandGunActivater"}) {
+        EXPECT_EQ(components.find(runnerOnly), nullptr) << runnerOnly;
+    }
+
+    game::registerRunnerTypes(components, assets);
+    game::registerGameplayTypes(components, assets);
+    engine::ComponentRegistry runner;
+    engine::AssetRegistry runnerAssets;
+    GameModes::main().registerTypes(runner, runnerAssets);
+    for (const char* name : {"RunnerGameController", "PlayerController", "HandGunActivater",
+                             "StickmanManager", "MaterialInstance"}) {
+        EXPECT_NE(runner.find(name), nullptr) << name;
+        EXPECT_NE(components.find(name), nullptr) << name;
+    }
+}
