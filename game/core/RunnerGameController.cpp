@@ -1,5 +1,7 @@
 #include "game/core/RunnerGameController.h"
 
+#include "game/ui/LevelSliderController.h"
+
 namespace game {
 
 void RunnerGameController::onCreate() {
@@ -8,6 +10,10 @@ void RunnerGameController::onCreate() {
     if (!isDestroyPending()) {
         instance = this;
     }
+}
+
+void RunnerGameController::ResetLevelProgress() {
+    LevelSliderController::value = 0.0f;
 }
 
 }  // namespace game

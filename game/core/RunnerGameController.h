@@ -1,7 +1,7 @@
 // RunnerGameController: the game controller of the runner's level scenes. It adds
-// the money pickup's sound and a second static access point, so that
-// Singleton<GameController>::instance and RunnerGameController::instance name the
-// same component.
+// the money pickup's sound, empties the level progress bar when a level ends, and
+// a second static access point, so that Singleton<GameController>::instance and
+// RunnerGameController::instance name the same component.
 #pragma once
 
 #include <memory>
@@ -32,6 +32,8 @@ class RunnerGameController final : public GameController {
 
   protected:
     void onCreate() override;
+    // Empties the level progress bar (LevelSliderController::value).
+    void ResetLevelProgress() override;
 };
 
 }  // namespace game

@@ -259,3 +259,18 @@ TEST(GameControllerMoney, BankedMoneySurvivesTheGameBeingKilledRightAfterTheBank
         std::filesystem::remove(file.string() + suffix);
     }
 }
+
+TEST(GameControllerFlow, OnlyTheRunnersControllerEmptiesTheLevelProgressBar) {
+    for (bool runner : {true, false}) {
+        SCOPED_TRACE(runner ? "runner" : "core");
+        test::LevelRig rig(test::Starting::Gameplay, true, runner);
+        game::LevelSliderController::value = 3.0f;
+        rig.controller->LevelCompleted();
+        EXPECT_TRUE(PanelManager::IsPanelActive<game::LevelCompletedPanel>());
+        EXPECT_EQ(game::LevelSliderController::value, runner ? 0.0f : 3.0f);
+        rig.controller->GameOver();
+        EXPECT_TRUE(PanelManager::IsPanelActive<game::GameOverPanel>());
+        EXPECT_EQ(game::LevelSliderController::value, runner ? 0.0f : 3.0f);
+    }
+    game::LevelSliderController::value = 0.0f;
+}
