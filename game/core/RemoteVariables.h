@@ -6,6 +6,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/WorldStatic.h"
 
 namespace game {
 
@@ -19,13 +20,14 @@ class RemoteVariables final : public engine::Component {
     static constexpr bool kDefaultShowEconomyButton = false;
 
     // The live component; empty until the first one is created.
-    static inline engine::Ref<RemoteVariables> instance;
+    static inline engine::WorldStatic<engine::Ref<RemoteVariables>> instance;
     // Remote "interstitial_wait_time".
-    static inline int interstitialWaitTime = kDefaultInterstitialWaitTime;
+    static inline engine::WorldStatic<int> interstitialWaitTime = kDefaultInterstitialWaitTime;
     // Remote "interstitial_start_level".
-    static inline int interstitial_start_level = kDefaultInterstitialStartLevel;
+    static inline engine::WorldStatic<int> interstitial_start_level =
+        kDefaultInterstitialStartLevel;
     // Remote "show_economy_button": the gameplay panel shows its economy button when true.
-    static inline bool show_economy_button = kDefaultShowEconomyButton;
+    static inline engine::WorldStatic<bool> show_economy_button = kDefaultShowEconomyButton;
 
   protected:
     // Reads the remote values into the statics, or destroys this copy's object.

@@ -4,14 +4,6 @@
 
 namespace game {
 
-void RunnerGameController::onCreate() {
-    GameController::onCreate();
-    // A duplicate removes itself; it must not take the runner's access point.
-    if (!isDestroyPending()) {
-        instance = this;
-    }
-}
-
 void RunnerGameController::ResetLevelProgress() {
     LevelSliderController::value = 0.0f;
 }

@@ -109,7 +109,7 @@ TEST(GameControllerFlow, ADuplicateControllerRemovesItselfAndItsSubscriptions) {
     EXPECT_EQ(game::LevelCompletedPanel::OnNextLevelButtonPressed.size(), before + 2);
     world.runFrame();
     EXPECT_EQ(GameController::instance.get(), &first);
-    EXPECT_EQ(game::RunnerGameController::instance.get(), &first);
+    EXPECT_EQ(GameController::instance.as<game::RunnerGameController>(), &first);
     EXPECT_EQ(world.find("Second")->getComponent<game::RunnerGameController>(), nullptr);
     (void)second;
     for (std::size_t n :
