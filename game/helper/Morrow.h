@@ -55,9 +55,12 @@ class Morrow {
 
     // ==== State of the per-second vibration ====
     static inline const engine::WaitSeconds secondForVibration{1.0f};  // every step waits on it
-    static inline engine::WorldStatic<bool> vibrateBool = false;                // whether the routine keeps vibrating
-    static inline engine::WorldStatic<engine::RoutineHandle> vibrationRoutine;  // the running routine
-    static inline engine::WorldStatic<engine::Ref<engine::Component>> vibrationRoutineHost;  // where it runs
+    // Whether the routine keeps vibrating.
+    static inline engine::WorldStatic<bool> vibrateBool = false;
+    // The running routine.
+    static inline engine::WorldStatic<engine::RoutineHandle> vibrationRoutine;
+    // Where it runs.
+    static inline engine::WorldStatic<engine::Ref<engine::Component>> vibrationRoutineHost;
     static inline engine::WorldStatic<VibrationState> currentVibrationType = VibrationState::Soft;
 };
 

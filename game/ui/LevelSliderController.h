@@ -8,8 +8,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/ui/Image.h"
 #include "engine/scene/WorldStatic.h"
+#include "engine/ui/Image.h"
 
 namespace game {
 
