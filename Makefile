@@ -7,10 +7,11 @@ JOBS ?= $(shell nproc)
 deps:
 	@./scripts/deps.sh
 
+# Plays the game: make play [MODE=name] [ARGS="..."] (MODE defaults to the runner)
 play: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release --target holster -j $(JOBS)
-	@./build/release/app/holster $(or $(ARGS),$(if $(DISPLAY),,--script assets/scripts/level1.script))
+	@./build/release/app/holster $(if $(MODE),--mode $(MODE)) $(or $(ARGS),$(if $(DISPLAY),,--script assets/scripts/level1.script))
 
 test: deps
 	@cmake --preset $(PRESET) >/dev/null

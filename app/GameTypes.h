@@ -1,5 +1,7 @@
-// The component and asset types that the shipped scene, template and asset files
-// may name. Every executable and test that loads those files registers them here.
+// The component and asset types that the main mode's shipped scene, template and
+// asset files may name (the runner's; every mode's come with its GameMode in
+// game/modes/GameModes.h). Every executable and test that loads those files
+// registers them here.
 #pragma once
 
 namespace engine {
@@ -9,7 +11,7 @@ class ComponentRegistry;
 
 namespace app {
 
-// Registers every shipped component and asset type.
+// Registers every type of the main mode's files.
 void registerGameTypes(engine::ComponentRegistry& components, engine::AssetRegistry& assets);
 
 }  // namespace app

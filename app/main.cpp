@@ -3,7 +3,8 @@
 // Headless (no display, --headless, --script or --frames) it runs on the
 // fixed-step clock: a session script (docs/SCRIPTING.md), or a scene played for a
 // number of frames with a summary printed. --check-layout lists the texts of the
-// shipped panels that do not fit their boxes (app/LayoutCheck.h).
+// shipped panels that do not fit their boxes (app/LayoutCheck.h). --mode picks the
+// game mode (game/modes/GameModes.h): its build list, store file and types.
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -14,7 +15,6 @@
 #include <string>
 #include <thread>
 
-#include "app/GameTypes.h"
 #include "app/LayoutCheck.h"
 #include "app/SafeAreaOption.h"
 #include "engine/analytics/Heron.h"
@@ -31,6 +31,7 @@
 #include "engine/script/ScriptSession.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/window/Window.h"
+#include "game/modes/GameModes.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ namespace {
 constexpr unsigned long long kMaxFrames = engine::ScriptParser::kMaxFrames;
 
 struct Options {
+    const game::GameMode* mode = &game::GameModes::main();
     std::string assets = HOLSTER_SOURCE_DIR "/assets";
     std::string scene;     // empty: the first scene of the build list
     std::string settings;  // empty: see printUsage
@@ -53,21 +55,23 @@ struct Options {
 
 void printUsage() {
     std::printf(
-        "usage: holster [--script FILE] [--assets DIR] [--scene NAME] [--settings FILE]\n"
-        "               [--analytics FILE] [--seed N] [--frames N] [--headless]\n"
-        "               [--screenshot FILE] [--check-layout] [--safe-area X,Y,W,H]\n"
+        "usage: holster [--mode NAME] [--script FILE] [--assets DIR] [--scene NAME]\n"
+        "               [--settings FILE] [--analytics FILE] [--seed N] [--frames N]\n"
+        "               [--headless] [--screenshot FILE] [--check-layout]\n"
+        "               [--safe-area X,Y,W,H]\n"
         "  with a display and none of --headless, --script, --frames: opens a 540 x 960\n"
         "  window (F11 fullscreen, Escape pauses)\n"
+        "  --mode NAME      game mode to play: %s (default %s)\n"
         "  --headless       plays without a window even where there is a display\n"
         "  --screenshot FILE renders --frames frames (default 1) off-screen, writes a PNG;\n"
         "                   with --script, the frame where the script ends\n"
         "  --script FILE    runs a session script (docs/SCRIPTING.md), prints its queries\n"
         "                   and a summary\n"
-        "  --assets DIR     folder with build.json, scenes/ and templates/ (default: the "
+        "  --assets DIR     folder with the build lists, scenes/ and templates/ (default: the "
         "project's assets)\n"
         "  --scene NAME     scene to start (default: the first of the build list)\n"
         "  --settings FILE  settings store file (default: in memory with --script, else the\n"
-        "                   player's data directory)\n"
+        "                   mode's file in the player's data directory)\n"
         "  --analytics FILE analytics events file (default: the player's data directory)\n"
         "  --seed N         random seed (default %llu)\n"
         "  --frames N       without --script: frames to play (default 600, 10 s at 60 a "
@@ -79,6 +83,7 @@ void printUsage() {
         "  --check-layout   shows every panel of every scene of the build list at 1080 x 1920\n"
         "                   and 540 x 960 and lists each shown text that overflows its box\n"
         "                   or overlaps another element; exit status 0 when none, else 1\n",
+        game::GameModes::names().c_str(), game::GameModes::kDefaultMode,
         static_cast<unsigned long long>(engine::Random::kDefaultSeed));
 }
 
@@ -106,6 +111,13 @@ bool parse(int argc, char** argv, Options& options) {
         if (arg == "--help" || arg == "-h") {
             printUsage();
             std::exit(0);
+        } else if (arg == "--mode" && hasValue) {
+            options.mode = game::GameModes::find(argv[++i]);
+            if (options.mode == nullptr) {
+                std::fprintf(stderr, "holster: unknown mode '%s'; the modes are: %s\n", argv[i],
+                             game::GameModes::names().c_str());
+                return false;
+            }
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--check-layout") {
@@ -172,20 +184,29 @@ std::size_t errorCount(engine::World& world) {
     return n;
 }
 
-// Prints where a headless run ended: the scene, the time played and the progress stored.
-void printSummary(engine::World& world) {
+// Prints where a headless run ended: the scene, the time played and the progress the
+// mode stored.
+void printSummary(engine::World& world, const game::GameMode& mode) {
     std::printf("scene: %s\nframes: %lld\ngame time: %.2f s\nobjects: %zu\n",
                 world.scenes().activeSceneName().c_str(), world.time().frameCount(),
                 world.time().time(), world.objectCount());
     engine::SettingsStore& store = world.store();
-    std::printf("level: %d\nbanked money: %g\nhighscore: %g\nerrors logged: %zu\n",
-                store.getInt("Level", 1),
-                static_cast<double>(store.getFloat("TotalCurrency", 0.0f)),
-                static_cast<double>(store.getFloat("HighscoreZPos", 0.0f)), errorCount(world));
+    for (const game::GameMode::SummaryKey& line : mode.summary) {
+        if (line.kind == game::GameMode::SummaryKey::Kind::Int) {
+            std::printf("%s: %d\n", line.label.c_str(),
+                        store.getInt(line.key, static_cast<int>(line.fallback)));
+        } else {
+            std::printf(
+                "%s: %g\n", line.label.c_str(),
+                static_cast<double>(store.getFloat(line.key, static_cast<float>(line.fallback))));
+        }
+    }
+    std::printf("errors logged: %zu\n", errorCount(world));
 }
 
 // Plays `scene` for `frames` frames and prints what happened.
-int playScene(engine::World& world, const std::string& scene, long long frames) {
+int playScene(engine::World& world, const game::GameMode& mode, const std::string& scene,
+              long long frames) {
     world.log().setCapture(true);
     if (!world.loadSceneNow(scene)) {
         return 1;
@@ -193,7 +214,7 @@ int playScene(engine::World& world, const std::string& scene, long long frames) 
     for (long long i = 0; i < frames; ++i) {
         world.runFrame();
     }
-    printSummary(world);
+    printSummary(world, mode);
     return 0;
 }
 
@@ -249,8 +270,8 @@ int screenshot(engine::World& world, const std::string& scene, long long frames,
 // Runs a session script and prints the run's summary. With a window, every frame
 // is drawn and the last one is saved to `shotFile`: a picture of where the script
 // left the game.
-int runScript(engine::World& world, const std::string& scene, const std::string& script,
-              engine::Window* window, const std::string& shotFile) {
+int runScript(engine::World& world, const game::GameMode& mode, const std::string& scene,
+              const std::string& script, engine::Window* window, const std::string& shotFile) {
     engine::OpenGLRenderer* renderer = nullptr;
     if (window != nullptr) {
         window->resizeScreen(world);
@@ -259,7 +280,7 @@ int runScript(engine::World& world, const std::string& scene, const std::string&
     engine::ScriptSession session(world, std::cout, scene);
     bool failed = session.runFile(script).has_value();
     std::cout.flush();
-    printSummary(world);
+    printSummary(world, mode);
     if (renderer != nullptr && savePicture(world, *renderer, shotFile) != 0) {
         failed = true;
     }
@@ -293,11 +314,18 @@ int playWindow(engine::World& world, const std::string& scene, engine::Window& w
     return 0;
 }
 
+// How the game is set up for the chosen mode: its build list and types, the store
+// file `settings` ("" keeps it in memory).
+engine::HeadlessGame::Options gameOptions(const Options& options, const std::string& settings,
+                                          bool realClock) {
+    return {options.assets, settings, options.seed, realClock, options.mode->buildList};
+}
+
 // The layout check on the fixed-step clock, with the store in memory so every
 // run starts from the first-run defaults.
 int runLayoutCheck(const Options& options) {
-    engine::HeadlessGame game({options.assets, options.settings, options.seed, false},
-                              app::registerGameTypes);
+    engine::HeadlessGame game(gameOptions(options, options.settings, false),
+                              options.mode->registerTypes);
     game.world().log().setStderr(false);
     return app::checkLayout(game.world(), std::cout);
 }
@@ -321,11 +349,11 @@ int main(int argc, char** argv) {
     }
     // Scripted runs keep the store in memory unless told otherwise, so they replay.
     std::string settings = options.settings.empty() && !scripted
-                               ? engine::SettingsStore::defaultPath()
+                               ? engine::SettingsStore::defaultPath(options.mode->storeFile)
                                : options.settings;
     bool playsInWindow = window && options.screenshot.empty() && !scripted;
-    engine::HeadlessGame game({options.assets, settings, options.seed, playsInWindow},
-                              app::registerGameTypes);
+    engine::HeadlessGame game(gameOptions(options, settings, playsInWindow),
+                              options.mode->registerTypes);
     std::string events =
         options.analytics.empty() ? engine::Heron::defaultEventsPath() : options.analytics;
     engine::Heron::of(game.world()).initialize(events, options.assets + "/remote_values.json");
@@ -340,11 +368,13 @@ int main(int argc, char** argv) {
     }
     std::string scene = options.scene.empty() ? game.firstScene() : options.scene;
     if (scene.empty()) {
-        std::fprintf(stderr, "holster: no scene to play in %s\n", options.assets.c_str());
+        std::fprintf(stderr, "holster: no scene to play in %s/%s\n", options.assets.c_str(),
+                     options.mode->buildList.c_str());
         return 1;
     }
     if (scripted) {
-        return runScript(game.world(), scene, options.script, window.get(), options.screenshot);
+        return runScript(game.world(), *options.mode, scene, options.script, window.get(),
+                         options.screenshot);
     }
     if (window && !options.screenshot.empty()) {
         return screenshot(game.world(), scene, options.frames.value_or(1), *window,
@@ -353,5 +383,5 @@ int main(int argc, char** argv) {
     if (window) {
         return playWindow(game.world(), scene, *window);
     }
-    return playScene(game.world(), scene, options.frames.value_or(600));
+    return playScene(game.world(), *options.mode, scene, options.frames.value_or(600));
 }

@@ -11,7 +11,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/GameTypes.h"
 #include "engine/assets/AssetFolder.h"
 #include "engine/assets/AssetLibrary.h"
 #include "engine/assets/AssetRegistry.h"
@@ -21,6 +20,7 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
+#include "game/modes/GameModes.h"
 #include "game/runner/EndGameManager.h"
 #include "tools/JsonTextScanner.h"
 
@@ -494,7 +494,8 @@ OldChildren oldChildren(const JsonTextScanner& scan, std::string_view text, Text
     return old;
 }
 
-// The edit-mode world the file is built in, with the game's types.
+// The edit-mode world the file is built in, with the main mode's types (level ends
+// are the runner's).
 struct EditWorld {
     engine::ComponentRegistry components;
     engine::AssetRegistry assetTypes;
@@ -503,7 +504,7 @@ struct EditWorld {
     std::unique_ptr<engine::SceneLoader> loader;
 
     explicit EditWorld(const fs::path& assets) {
-        app::registerGameTypes(components, assetTypes);
+        game::GameModes::main().registerTypes(components, assetTypes);
         world.setEditMode(true);
         world.log().setStderr(false);
         world.log().setCapture(true);

@@ -10,27 +10,23 @@
 namespace engine {
 
 namespace {
-constexpr const char* kBuildFile = "build.json";
-
-std::vector<std::string> readBuildList(const AssetFolder& folder) {
-    nlohmann::json doc = folder.read(kBuildFile);
+std::vector<std::string> readBuildList(const AssetFolder& folder, const std::string& buildFile) {
+    nlohmann::json doc = folder.read(buildFile);
     if (!doc.is_object() || doc.size() != 1 || !doc.contains("scenes") ||
         !doc["scenes"].is_array()) {
-        throw LoadError(std::string(kBuildFile) +
-                        ": a build list is {\"scenes\": [\"Name\", ...]}");
+        throw LoadError(buildFile + ": a build list is {\"scenes\": [\"Name\", ...]}");
     }
     std::vector<std::string> names;
     for (const nlohmann::json& entry : doc["scenes"]) {
         if (!entry.is_string() || entry.get<std::string>().empty()) {
-            throw LoadError(std::string(kBuildFile) + ": scene names are non-empty strings, got " +
-                            entry.dump());
+            throw LoadError(buildFile + ": scene names are non-empty strings, got " + entry.dump());
         }
         std::string name = entry.get<std::string>();
         if (std::find(names.begin(), names.end(), name) != names.end()) {
-            throw LoadError(std::string(kBuildFile) + ": scene '" + name + "' is listed twice");
+            throw LoadError(buildFile + ": scene '" + name + "' is listed twice");
         }
         if (!folder.exists(FileSceneSource::scenePath(name))) {
-            throw LoadError(std::string(kBuildFile) + ": scene '" + name + "' has no file " +
+            throw LoadError(buildFile + ": scene '" + name + "' has no file " +
                             FileSceneSource::scenePath(name));
         }
         names.push_back(name);
@@ -39,8 +35,8 @@ std::vector<std::string> readBuildList(const AssetFolder& folder) {
 }
 }  // namespace
 
-FileSceneSource::FileSceneSource(std::shared_ptr<SceneLoader> loader)
-    : loader_(std::move(loader)) {}
+FileSceneSource::FileSceneSource(std::shared_ptr<SceneLoader> loader, std::string buildList)
+    : loader_(std::move(loader)), buildList_(std::move(buildList)) {}
 
 std::optional<std::vector<SceneObject*>> FileSceneSource::prepare(World& world,
                                                                   const std::string& name) {
@@ -49,7 +45,7 @@ std::optional<std::vector<SceneObject*>> FileSceneSource::prepare(World& world,
 
 bool FileSceneSource::loadBuildList(World& world) const {
     try {
-        world.scenes().setBuildList(readBuildList(loader_->assets().folder()));
+        world.scenes().setBuildList(readBuildList(loader_->assets().folder(), buildList_));
         return true;
     } catch (const LoadError& e) {
         world.log().error(e.what());

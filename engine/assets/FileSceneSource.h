@@ -1,5 +1,6 @@
 // FileSceneSource: scenes read from scene files, scenes/<name>.json in the assets
-// folder, and the build list read from build.json there:
+// folder, and the build list read from a file there (build.json unless told
+// otherwise; each game mode names its own):
 //
 //     { "scenes": ["Menu", "Level1"] }
 #pragma once
@@ -17,13 +18,18 @@ class SceneLoader;
 
 class FileSceneSource final : public SceneSource {
   public:
-    // Scenes built by `loader` (shared: the game loads templates through it too).
-    explicit FileSceneSource(std::shared_ptr<SceneLoader> loader);
+    // The build list file when none is named, relative to the assets folder.
+    static constexpr const char* kDefaultBuildList = "build.json";
+
+    // Scenes built by `loader` (shared: the game loads templates through it too); the
+    // build list is `buildList`, relative to the assets folder.
+    explicit FileSceneSource(std::shared_ptr<SceneLoader> loader,
+                             std::string buildList = kDefaultBuildList);
 
     // Builds scenes/<name>.json as template objects; nothing after one error line.
     std::optional<std::vector<SceneObject*>> prepare(World& world,
                                                      const std::string& name) override;
-    // Reads build.json into world.scenes(); false (after one error line, with the
+    // Reads the build list into world.scenes(); false (after one error line, with the
     // build list unchanged) when the file is broken or names a scene with no file.
     bool loadBuildList(World& world) const;
 
@@ -32,6 +38,7 @@ class FileSceneSource final : public SceneSource {
 
   private:
     std::shared_ptr<SceneLoader> loader_;
+    std::string buildList_;
 };
 
 }  // namespace engine

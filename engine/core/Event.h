@@ -9,7 +9,13 @@
 // copies it first, so a raise allocates nothing.
 //
 // Handlers on scene objects or components also keep their target's handle: once
-// the target is destroyed the handler is skipped, never called on freed memory.
+// the target is destroyed the handler is skipped, never called on freed memory,
+// and dropped at the next add. While a world runs a call (World::running(): its
+// frame, its scene load, a component step) a raise reaches only the handlers of
+// that world's objects and the handlers of no world (free functions, plain
+// objects): the game's static events are shared by every world in the process,
+// and two worlds side by side must not hear each other. A raise outside every
+// world's calls (a test's own code) reaches every live handler.
 #pragma once
 
 #include <cstring>
@@ -77,14 +83,14 @@ class Event {
     }
     // Removes every handler (tests and scene teardown).
     void clear() { list_ = std::make_shared<List>(); }
-    // Number of handlers now.
+    // Number of handlers now, a destroyed target's included until it is dropped.
     std::size_t size() const { return list_->size(); }
 
     // Calls every handler of the snapshot taken now, in order added.
     void raise(Args... args) const {
         std::shared_ptr<const List> snapshot = list_;
         for (const Handler& h : *snapshot) {
-            if (h.life.isSet() && resolveHandle(h.life) == nullptr) {
+            if (h.life.isSet() && (resolveHandle(h.life) == nullptr || !isOfRunningWorld(h.life))) {
                 continue;
             }
             h.call(h, args...);
@@ -130,7 +136,15 @@ class Event {
         }
         return *list_;
     }
-    void push(Handler h) { writable().push_back(std::move(h)); }
+    // Drops the handlers of destroyed targets (a world that went, a scene that
+    // unloaded) so the list does not grow with them.
+    void push(Handler h) {
+        List& l = writable();
+        std::erase_if(l, [](const Handler& old) {
+            return old.life.isSet() && resolveHandle(old.life) == nullptr;
+        });
+        l.push_back(std::move(h));
+    }
     template <class Pred>
     bool erase(Pred pred) {
         for (std::size_t i = 0; i < list_->size(); ++i) {

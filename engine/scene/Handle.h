@@ -28,5 +28,8 @@ class EngineObject;
 
 // The object a handle names, or null when it is gone (or never was).
 EngineObject* resolveHandle(Handle handle);
+// False when a world is running a call (World::running()) and `handle` names an
+// object of another world.
+bool isOfRunningWorld(Handle handle);
 
 }  // namespace engine

@@ -23,6 +23,18 @@ struct WorldEntry {
 };
 std::array<WorldEntry, World::kMaxWorlds> g_worlds;
 
+// The world running a call on this thread, and the one that ran (or was made) last.
+thread_local World* t_running = nullptr;
+thread_local Handle t_last;
+
+World* worldAt(uint16_t index, uint16_t generation) {
+    if (index >= World::kMaxWorlds) {
+        return nullptr;
+    }
+    const WorldEntry& e = g_worlds[index];
+    return e.generation == generation ? e.world : nullptr;
+}
+
 template <class T>
 std::vector<Handle> handlesOf(const std::vector<std::unique_ptr<T>>& items) {
     std::vector<Handle> out;
@@ -52,11 +64,44 @@ EngineObject* resolveHandle(Handle handle) {
 }
 
 World* World::fromHandle(Handle handle) {
-    if (handle.world >= kMaxWorlds) {
-        return nullptr;
+    return worldAt(handle.world, handle.worldGeneration);
+}
+
+bool isOfRunningWorld(Handle handle) {
+    const World* running = t_running;
+    return running == nullptr || World::fromHandle(handle) == running;
+}
+
+// Marks a world as running for the length of one call; calls nest.
+class World::Running {
+  public:
+    explicit Running(World& world) : previous_(t_running) {
+        t_running = &world;
+        t_last.world = world.index_;
+        t_last.worldGeneration = world.generation_;
     }
-    const WorldEntry& e = g_worlds[handle.world];
-    return e.generation == handle.worldGeneration ? e.world : nullptr;
+    ~Running() { t_running = previous_; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+  private:
+    World* previous_;
+};
+
+World* World::running() {
+    return t_running;
+}
+
+World* World::current() {
+    return t_running != nullptr ? t_running : worldAt(t_last.world, t_last.worldGeneration);
+}
+
+void World::forgetStatic(const void* key) {
+    for (WorldEntry& e : g_worlds) {
+        if (e.world != nullptr) {
+            e.world->statics_.forget(key);
+        }
+    }
 }
 
 World::World() : World(std::make_unique<FixedStepClock>(), Random::kDefaultSeed) {}
@@ -77,9 +122,12 @@ World::World(std::unique_ptr<Clock> clock, uint64_t seed)
     ++free->generation;
     index_ = static_cast<uint16_t>(free - g_worlds.begin());
     generation_ = free->generation;
+    t_last.world = index_;
+    t_last.worldGeneration = generation_;
 }
 
 World::~World() {
+    Running running(*this);
     // Tear down like a scene unload: every object gets its disable and destruction steps.
     destroyQueue_.clear();
     for (auto* list : {&roots_, &templateRoots_}) {
@@ -175,6 +223,7 @@ void World::attachComponent(SceneObject& object, std::unique_ptr<Component> comp
 template <class F>
 void World::guarded(Component& component, const char* hook, F&& step) {
     Handle handle = component.handle();
+    Running running(*this);
     try {
         step();
     } catch (const std::exception& e) {
@@ -616,6 +665,7 @@ void World::forEachSystem(const char* hook, F&& step) {
 }
 
 void World::runFrame() {
+    Running running(*this);
     time_.beginFrame(clock_->nextFrame());
     forEachSystem("onInput", [&](System& s) { s.onInput(*this); });
     runFirstFrameSteps();
@@ -649,6 +699,7 @@ void World::runFrame() {
 }
 
 void World::setApplicationPaused(bool paused) {
+    Running running(*this);
     std::size_t count = frameList_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = frameList_[i];
@@ -671,6 +722,7 @@ void World::switchScene() {
 }
 
 bool World::loadSceneNow(const std::string& name) {
+    Running running(*this);
     if (scenes_.source_ == nullptr) {
         log_.error("Scene '" + name + "' cannot load: no scene source is set");
         return false;

@@ -17,6 +17,14 @@
 //   8. deferred destruction  9. scene switch  10. systems' end of frame
 // An exception thrown by a component is logged with its type and object, and the
 // frame goes on.
+//
+// The running world. A world marks itself as running around its entry points (a
+// frame, a scene load, an application pause, its teardown) and around every
+// component step, so code anywhere can ask which world it runs for
+// (World::running()): the game's static events then reach only the handlers of
+// that world, and its static fields (WorldStatic) read that world's values.
+// Outside all of them (a test's own code, the app between frames)
+// World::current() is the world that ran last, or was made last, while it lives.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +43,7 @@
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/System.h"
+#include "engine/scene/WorldStatics.h"
 
 namespace engine {
 
@@ -132,6 +141,18 @@ class World {
     // Number of scene objects alive (live and templates).
     std::size_t objectCount() const { return objectCount_; }
 
+    // ---- The running world ----
+    // The world whose frame, scene load, teardown or component step is under way,
+    // or null outside all of them.
+    static World* running();
+    // running(), else the world that ran (or was made) last while it lives; null
+    // when none does.
+    static World* current();
+    // The values of the game's static fields for this world (WorldStatic).
+    WorldStatics& statics() { return statics_; }
+    // Drops the values every live world holds for the static field at `key`.
+    static void forgetStatic(const void* key);
+
     // ---- Frame loop ----
     // Runs one frame in the order written above.
     void runFrame();
@@ -162,6 +183,7 @@ class World {
         EngineObject* object = nullptr;
         uint32_t generation = 1;
     };
+    class Running;
 
     static void eraseFromList(std::vector<Transform*>& list, Transform* t);
     template <class Visit>
@@ -195,6 +217,7 @@ class World {
     template <class F>
     void forEachSystem(const char* hook, F&& step);
 
+    WorldStatics statics_;  // first: its values outlive the teardown of everything else
     uint16_t index_ = 0;
     uint16_t generation_ = 0;
     Log log_;

@@ -24,11 +24,12 @@ HeadlessGame::HeadlessGame(const Options& options, const RegisterTypes& register
     registerTypes(components_, assetTypes_);
     world_.setStore(SettingsStore::open(options.settings, world_.log()));
     world_.setRegistry(&components_);
-    auto source = std::make_shared<FileSceneSource>(std::make_shared<SceneLoader>(assets_));
+    auto source = std::make_shared<FileSceneSource>(std::make_shared<SceneLoader>(assets_),
+                                                    options.buildList);
     world_.scenes().setSource(source);
     if (source->loadBuildList(world_) && world_.scenes().sceneCount() == 0) {
-        world_.log().error(options.assets.string() +
-                           "/build.json: the build list names no scene; add one");
+        world_.log().error((options.assets / options.buildList).string() +
+                           ": the build list names no scene; add one");
     }
 }
 

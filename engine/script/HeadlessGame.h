@@ -1,7 +1,8 @@
 // HeadlessGame: a world wired to an assets folder, the way headless runs and tests
 // play the game's files: the component and asset registries (filled by the
 // caller), the asset library, the scene-file source and the build list, on the
-// fixed-step clock with a chosen seed.
+// fixed-step clock with a chosen seed. The build list file and the settings store
+// file are the caller's: each game mode has its own.
 //
 //     HeadlessGame game({"assets", "", Random::kDefaultSeed}, app::registerGameTypes);
 //     ScriptSession session(game.world(), std::cout, game.firstScene());
@@ -15,6 +16,7 @@
 #include "engine/assets/AssetLibrary.h"
 #include "engine/assets/AssetRegistry.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/FileSceneSource.h"
 #include "engine/core/Random.h"
 #include "engine/scene/World.h"
 
@@ -27,10 +29,11 @@ class HeadlessGame {
 
     // Where the files are and how the run starts.
     struct Options {
-        std::filesystem::path assets;          // holds build.json, scenes/, templates/
+        std::filesystem::path assets;          // holds the build list, scenes/, templates/
         std::string settings;                  // settings store file; "" keeps it in memory
         uint64_t seed = Random::kDefaultSeed;  // the world's random seed
         bool realClock = false;                // the wall clock and a clock seed (play in a window)
+        std::string buildList = FileSceneSource::kDefaultBuildList;  // relative to `assets`
     };
 
     // Sets the world up; a broken or empty build list is logged and leaves firstScene() "".

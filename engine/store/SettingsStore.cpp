@@ -136,14 +136,16 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& path, Log&
     return store;
 }
 
-std::string SettingsStore::defaultPath() {
+std::string SettingsStore::defaultPath(const std::string& fileName) {
     namespace fs = std::filesystem;
     auto env = [](const char* name) {
         const char* value = std::getenv(name);
         return std::string(value ? value : "");
     };
     std::string chosen = env("HOLSTER_SETTINGS");
-    if (chosen.empty()) {
+    if (!chosen.empty() && fileName != kDefaultFileName) {
+        chosen = (fs::path(chosen).parent_path() / fileName).string();
+    } else if (chosen.empty()) {
         const std::string xdg = env("XDG_DATA_HOME");
         const std::string home = env("HOME");
         fs::path base;
@@ -155,7 +157,7 @@ std::string SettingsStore::defaultPath() {
         } else {
             return "";
         }
-        chosen = (base / "holster" / "settings.db").string();
+        chosen = (base / "holster" / fileName).string();
     }
     // A failure here shows up, logged, when the store tries to open the file.
     const fs::path parent = fs::path(chosen).parent_path();

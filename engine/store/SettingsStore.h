@@ -50,10 +50,15 @@ class SettingsStore {
     // Opens (or creates) the store at `path`; ":memory:" or "" gives a store that
     // is never saved (for tests). Never null; problems are logged, never thrown.
     static std::unique_ptr<SettingsStore> open(const std::string& path, Log& log);
-    // The player's settings file: $HOLSTER_SETTINGS, else
-    // $XDG_DATA_HOME/holster/settings.db, else $HOME/.local/share/holster/settings.db
-    // (its directory is created); "" when none of these can be worked out.
-    static std::string defaultPath();
+    // The file name of the player's main settings file.
+    static constexpr const char* kDefaultFileName = "settings.db";
+
+    // The player's settings file named `fileName` in the data directory:
+    // $XDG_DATA_HOME/holster/<fileName>, else $HOME/.local/share/holster/<fileName>.
+    // $HOLSTER_SETTINGS names the main file (kDefaultFileName) itself, and any other
+    // file sits beside it. Its directory is created; "" when none of these can be
+    // worked out.
+    static std::string defaultPath(const std::string& fileName = kDefaultFileName);
 
     // Drops unflushed changes (see the file comment).
     ~SettingsStore();

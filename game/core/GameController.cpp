@@ -15,15 +15,14 @@
 #include "game/core/EventController.h"
 #include "game/core/RoutineHost.h"
 #include "game/helper/MorrowExtensions.h"
-#include "game/ui/GameOverPanel.h"
-#include "game/ui/GamePlayPanel.h"
-#include "game/ui/LevelCompletedPanel.h"
-#include "game/ui/LevelSliderController.h"
+#include "game/ui/CoinCounter.h"
 #include "game/ui/PanelManager.h"
 
 namespace game {
 
 namespace {
+
+using PanelRequest = PanelManager::PanelRequest;
 
 // Tilt of the money pop-up towards the camera, in degrees about x.
 constexpr float kPopupTilt = 24.08f;
@@ -48,10 +47,13 @@ void GameController::onCreate() {
         RoutineHost::Register(*this);
     }
     // A duplicate subscribes too; its removal at the end of the frame undoes it.
-    LevelCompletedPanel::OnNextLevelButtonPressed.add(this, &GameController::LoadNextLevel);
+    for (engine::Event<>* next : PanelManager::RequestEvents(PanelRequest::NextLevel)) {
+        next->add(this, &GameController::LoadNextLevel);
+    }
     PanelManager::OnPanelsInitialized.add(this, &GameController::ResetCollectable);
-    GamePlayPanel::OnLevelRestart.add(this, &GameController::RestartGame);
-    GameOverPanel::OnRestartButtonPressed.add(this, &GameController::RestartGame);
+    for (engine::Event<>* restart : PanelManager::RequestEvents(PanelRequest::Restart)) {
+        restart->add(this, &GameController::RestartGame);
+    }
 
     engine::Pointer::of(world()).setMultiTouch(false);
     world().time().setTargetFrameRate(60);
@@ -62,16 +64,19 @@ void GameController::onCreate() {
 }
 
 void GameController::onDestroy() {
-    LevelCompletedPanel::OnNextLevelButtonPressed.remove(this, &GameController::LoadNextLevel);
+    for (engine::Event<>* next : PanelManager::RequestEvents(PanelRequest::NextLevel)) {
+        next->remove(this, &GameController::LoadNextLevel);
+    }
     PanelManager::OnPanelsInitialized.remove(this, &GameController::ResetCollectable);
-    GamePlayPanel::OnLevelRestart.remove(this, &GameController::RestartGame);
-    GameOverPanel::OnRestartButtonPressed.remove(this, &GameController::RestartGame);
+    for (engine::Event<>* restart : PanelManager::RequestEvents(PanelRequest::Restart)) {
+        restart->remove(this, &GameController::RestartGame);
+    }
 }
 
 // ==== Level flow ====
 
 void GameController::LevelCompleted() {
-    if (!PanelManager::IsPanelActive<GamePlayPanel>()) {
+    if (!PanelManager::IsPanelActive(Panel::gamePlayPanel)) {
         return;
     }
     engine::SettingsStore& store = world().store();
@@ -80,8 +85,8 @@ void GameController::LevelCompleted() {
             Data::SetBool(world(), Data::TutorialPlayed, true);
         }
         OnLevelCompleted.raise();
-        LevelSliderController::value = 0.0f;
-        PanelManager::ShowPanel<LevelCompletedPanel>(false, true);
+        ResetLevelProgress();
+        PanelManager::ShowPanel(Panel::levelCompletedPanel, false, true);
         return;
     }
     OnLevelCompletedSameScene.raise();
@@ -132,8 +137,8 @@ void GameController::RestartGame() {
 void GameController::GameOver() {
     OnGameOver.raise();
     EventController::SendLevelFailedEvent(world(), world().store().getInt(Data::Level, 1));
-    LevelSliderController::value = 0.0f;
-    PanelManager::ShowPanel<GameOverPanel>(false, true);
+    ResetLevelProgress();
+    PanelManager::ShowPanel(Panel::gameOverPanel, false, true);
 }
 
 // ==== Money flow ====
@@ -142,7 +147,7 @@ void GameController::Collect(engine::SceneObject* collectable, float Amount, flo
                              bool SaveCollectable, [[maybe_unused]] bool destroyCollectable) {
     engine::Ref<engine::SceneObject> target(collectable);
     if (moneyCollectSelection == MoneyCollectSelection::onUI) {
-        if (GamePlayPanel* panel = PanelManager::GetPanel<GamePlayPanel>()) {
+        if (CoinCounter* panel = PanelManager::GetPanel<CoinCounter>()) {
             panel->StackCollectableOnUI(collectableImageTemplate.get(), Amount, kCounterTime,
                                         SaveCollectable);
         } else {

@@ -19,6 +19,9 @@
 // level restarts or the next level loads is banked by the new scene's controller
 // instead of being dropped.
 //
+// The controller names no particular panel: it finds the main panels by their role
+// and the buttons' events through the panel manager, so every mode's panels serve.
+//
 // Level routing (one scene per level): the build holds two scenes that are not
 // levels, then "Level 1" .. "Level K"; level N plays scene N mod K (K when the
 // remainder is 0), so the levels cycle through the level scenes.
@@ -144,6 +147,9 @@ class GameController : public Singleton<GameController> {
   protected:
     void onCreate() override;
     void onDestroy() override;
+    // What a mode resets when a level ends, won or lost, before its panel shows;
+    // nothing here (the runner empties its level progress bar).
+    virtual void ResetLevelProgress() {}
 
   private:
     // The bank step of one collection, run Delay + 0.5 s after Collect.

@@ -12,6 +12,7 @@
 #include "engine/assets/FieldTable.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/WorldStatic.h"
 #include "game/core/BoolVariable.h"
 #include "game/core/IntVariable.h"
 
@@ -27,13 +28,14 @@ class RemoteVariables final : public engine::Component {
     static constexpr bool kDefaultShowEconomyButton = false;
 
     // The live component; empty until the first one is created.
-    static inline engine::Ref<RemoteVariables> instance;
+    static inline engine::WorldStatic<engine::Ref<RemoteVariables>> instance;
     // Remote "interstitial_wait_time".
-    static inline int interstitialWaitTime = kDefaultInterstitialWaitTime;
+    static inline engine::WorldStatic<int> interstitialWaitTime = kDefaultInterstitialWaitTime;
     // Remote "interstitial_start_level".
-    static inline int interstitial_start_level = kDefaultInterstitialStartLevel;
+    static inline engine::WorldStatic<int> interstitial_start_level =
+        kDefaultInterstitialStartLevel;
     // Remote "show_economy_button": the gameplay panel shows its economy button when true.
-    static inline bool show_economy_button = kDefaultShowEconomyButton;
+    static inline engine::WorldStatic<bool> show_economy_button = kDefaultShowEconomyButton;
 
     // ==== Defaults (scene data; optional) ====
     std::shared_ptr<IntVariable> interstitialWaitTimeDefault;    // "interstitial_wait_time"

@@ -7,6 +7,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/WorldStatic.h"
 
 namespace game {
 
@@ -20,7 +21,7 @@ class RoutineHost {
     static engine::Component* Current() { return host_.get(); }
 
   private:
-    static inline engine::Ref<engine::Component> host_;
+    static inline engine::WorldStatic<engine::Ref<engine::Component>> host_;
 };
 
 }  // namespace game

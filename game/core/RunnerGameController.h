@@ -1,7 +1,9 @@
 // RunnerGameController: the game controller of the runner's level scenes. It adds
-// the money pickup's sound and a second static access point, so that
-// Singleton<GameController>::instance and RunnerGameController::instance name the
-// same component.
+// the money pickup's sound and empties the level progress bar when a level ends.
+// It registers as the world's one GameController (Singleton<GameController>), so
+// GameController::instance finds it, and GameController::instance
+// .as<RunnerGameController>() finds it as itself: there is no second access point
+// to keep in step.
 #pragma once
 
 #include <memory>
@@ -17,9 +19,6 @@ class RunnerGameController final : public GameController {
     ENGINE_COMPONENT(RunnerGameController)
 
   public:
-    // The registered runner controller; empty until one is created.
-    static inline engine::Ref<RunnerGameController> instance;
-
     std::shared_ptr<AudioEvent> collectableSound;  // played by a money pickup
     std::shared_ptr<AudioEvent> obstacleSound;     // kept for the obstacles; not played
 
@@ -31,7 +30,8 @@ class RunnerGameController final : public GameController {
     }
 
   protected:
-    void onCreate() override;
+    // Empties the level progress bar (LevelSliderController::value).
+    void ResetLevelProgress() override;
 };
 
 }  // namespace game

@@ -9,20 +9,28 @@
 // Singleton<T>::onCreate() first in its own onCreate; a duplicate finishes its
 // creation step there (isDestroyPending() then tells it apart) and is removed at
 // the end of the frame.
+//
+// `instance` is kept per world (engine::WorldStatic): each world has its own
+// registered component, read through the world running the call (World::current),
+// so two worlds side by side never see each other's, and a new world starts with
+// none. A class derived from T registers as the T; instance.as<Derived>() finds
+// it as itself.
 #pragma once
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
+#include "engine/scene/WorldStatic.h"
 
 namespace game {
 
 template <class T>
 class Singleton : public engine::Component {
   public:
-    // The registered component; empty at start and once it has gone.
-    static inline engine::Ref<T> instance;
+    // The registered component of the current world; empty at start and once it
+    // has gone. instance.as<D>() gives it as a derived class D, or null.
+    static inline engine::WorldStatic<engine::Ref<T>> instance;
 
     // True when `instance` names a component that is not on its way out.
     static bool HasInstance() {

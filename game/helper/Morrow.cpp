@@ -50,7 +50,7 @@ void Morrow::VibrationPerSecond(engine::World& world, bool run, VibrationState v
     if (engine::Component* runningOn = vibrationRoutineHost.get(); runningOn != nullptr) {
         runningOn->stopRoutine(vibrationRoutine);
     }
-    vibrationRoutine = {};
+    vibrationRoutine = engine::RoutineHandle{};
     vibrationRoutineHost = nullptr;
     engine::Component* host = game::RoutineHost::Current();
     if (host == nullptr) {

@@ -14,6 +14,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/WorldStatic.h"
 
 namespace engine {
 class World;
@@ -54,10 +55,13 @@ class Morrow {
 
     // ==== State of the per-second vibration ====
     static inline const engine::WaitSeconds secondForVibration{1.0f};  // every step waits on it
-    static inline bool vibrateBool = false;                // whether the routine keeps vibrating
-    static inline engine::RoutineHandle vibrationRoutine;  // the running routine
-    static inline engine::Ref<engine::Component> vibrationRoutineHost;  // where it runs
-    static inline VibrationState currentVibrationType = VibrationState::Soft;
+    // Whether the routine keeps vibrating.
+    static inline engine::WorldStatic<bool> vibrateBool = false;
+    // The running routine.
+    static inline engine::WorldStatic<engine::RoutineHandle> vibrationRoutine;
+    // Where it runs.
+    static inline engine::WorldStatic<engine::Ref<engine::Component>> vibrationRoutineHost;
+    static inline engine::WorldStatic<VibrationState> currentVibrationType = VibrationState::Soft;
 };
 
 }  // namespace MorrowSDK

@@ -23,7 +23,7 @@ void MoneyCollectableController::MoneyCollected() {
     if (engine::BoxCollider* box = boxCollider.get()) {
         box->setEnabled(false);
     }
-    RunnerGameController* controller = RunnerGameController::instance.get();
+    auto* controller = GameController::instance.as<RunnerGameController>();
     if (controller == nullptr) {
         world().log().error(
             "MoneyCollectableController: no runner game controller to pay the pickup; keep a "

@@ -41,6 +41,7 @@ class GameOverPanel final : public Panel {
     // ==== Panel ====
     // Wires the tap-to-restart and settings buttons.
     void Initialize() override;
+    int32_t role() const override { return gameOverPanel; }
     // Shows the panel, raises onGameOverPanelShown and refreshes its labels.
     void Show() override;
     // Hides the panel and raises onGameOverPanelHide.

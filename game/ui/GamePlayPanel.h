@@ -27,11 +27,12 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 #include "game/core/FloatVariable.h"
+#include "game/ui/CoinCounter.h"
 #include "game/ui/Panel.h"
 
 namespace game {
 
-class GamePlayPanel : public Panel {
+class GamePlayPanel : public Panel, public CoinCounter {
     ENGINE_COMPONENT(GamePlayPanel)
 
   public:
@@ -105,6 +106,7 @@ class GamePlayPanel : public Panel {
     // ==== Panel ====
     // Subscribes the money label and wires the retry and pause buttons.
     void Initialize() override;
+    int32_t role() const override { return gamePlayPanel; }
     // Shows the panel, raises OnGamePlayPanelShown and refreshes its widgets.
     void Show() override;
     // Hides the panel and raises OnGamePlayPanelHide.
@@ -128,7 +130,7 @@ class GamePlayPanel : public Panel {
     // Adds `amount` to the collection counter; the sum is banked after `time`
     // quiet seconds while coin copies of `imageTemplate` fly to the money display.
     void StackCollectableOnUI(engine::SceneObject* imageTemplate, float amount, float time,
-                              bool SaveCollectable);
+                              bool SaveCollectable) override;
     // Flies one copy of `imageTemplate` from a world object's screen point to slidePoint.
     void SlideCollectableImageOnScreen(engine::Transform& collectableTransform,
                                        engine::SceneObject* imageTemplate, float time);

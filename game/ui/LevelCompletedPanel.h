@@ -69,6 +69,7 @@ class LevelCompletedPanel final : public Panel {
     // ==== Panel ====
     // Wires the settings and next-level buttons.
     void Initialize() override;
+    int32_t role() const override { return levelCompletedPanel; }
     // Shows the panel, plays the bar, raises OnLevelCompletedPanelShown, refreshes.
     void Show() override;
     // Hides the panel and raises OnLevelCompletedPanelHide.

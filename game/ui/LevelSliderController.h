@@ -8,6 +8,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/WorldStatic.h"
 #include "engine/ui/Image.h"
 
 namespace game {
@@ -20,8 +21,8 @@ class LevelSliderController final : public engine::Component {
     engine::Ref<engine::SceneObject> nextLevelText;     // shows the level after it
     engine::Ref<engine::Image> slideFiller;             // the bar: the first child's image
 
-    static inline float value = 0.0f;     // progress so far
-    static inline float maxValue = 0.0f;  // progress at which the bar is full
+    static inline engine::WorldStatic<float> value = 0.0f;     // progress so far
+    static inline engine::WorldStatic<float> maxValue = 0.0f;  // progress at which the bar is full
 
     // Fields of scene files: currentLevelText, nextLevelText.
     static void describe(engine::FieldTable<LevelSliderController>& f);

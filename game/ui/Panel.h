@@ -26,6 +26,11 @@ class Panel : public engine::Component {
         gameOverPanel = 8,
     };
 
+    // The main panel this one stands for (SidePanels flags; 0 for none), so code
+    // that names no particular panel (the game controller) finds it through the
+    // panel manager by role.
+    virtual int32_t role() const { return 0; }
+
     // Called once by the panel manager at start-up, before the panel is first
     // hidden: panels wire their buttons and static-event subscriptions here.
     virtual void Initialize() = 0;

@@ -3,7 +3,9 @@
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "game/core/Data.h"
+#include "game/ui/GameOverPanel.h"
 #include "game/ui/GamePlayPanel.h"
+#include "game/ui/LevelCompletedPanel.h"
 #include "game/ui/PausePanel.h"
 
 namespace game {
@@ -11,6 +13,51 @@ namespace game {
 void PanelManager::describe(engine::FieldTable<PanelManager>& f) {
     f.field("_startingPanel", &PanelManager::_startingPanel);
     f.field("_panels", &PanelManager::_panels);
+}
+
+namespace {
+bool plays(const Panel* panel, Panel::SidePanels role) {
+    return panel != nullptr && (panel->role() & role) != 0;
+}
+}  // namespace
+
+Panel* PanelManager::GetPanel(Panel::SidePanels role) {
+    PanelManager* manager = instance.get();
+    if (manager == nullptr) {
+        return nullptr;
+    }
+    for (const engine::Ref<Panel>& panel : manager->_panels) {
+        if (plays(panel.get(), role)) {
+            return panel.get();
+        }
+    }
+    return nullptr;
+}
+
+bool PanelManager::IsPanelActive(Panel::SidePanels role) {
+    PanelManager* manager = instance.get();
+    return manager != nullptr && plays(manager->_currentPanel.get(), role);
+}
+
+void PanelManager::ShowPanel(Panel::SidePanels role, bool pushToStack, bool closeCurrentPanel) {
+    PanelManager* manager = instance.get();
+    if (manager == nullptr) {
+        return;
+    }
+    // A copy: a panel's show or hide step may touch the list.
+    std::vector<engine::Ref<Panel>> panels = manager->_panels;
+    for (const engine::Ref<Panel>& panel : panels) {
+        if (Panel* found = panel.get(); plays(found, role)) {
+            manager->ShowStep(*found, pushToStack, closeCurrentPanel);
+        }
+    }
+}
+
+std::vector<engine::Event<>*> PanelManager::RequestEvents(PanelRequest request) {
+    if (request == PanelRequest::NextLevel) {
+        return {&LevelCompletedPanel::OnNextLevelButtonPressed};
+    }
+    return {&GamePlayPanel::OnLevelRestart, &GameOverPanel::OnRestartButtonPressed};
 }
 
 void PanelManager::ShowPanel(Panel* panel, bool pushToStack, bool closeCurrentPanel) {

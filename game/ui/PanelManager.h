@@ -8,6 +8,11 @@
 // overlays; a new scene brings a new manager with an empty history. Panels are
 // held by Ref, so a panel destroyed with its scene reads as absent.
 //
+// Panels are found by type (GetPanel<T>, subclasses and interfaces count) or by
+// the role a main panel declares (Panel::role()), so code shared by every game
+// mode, the game controller first, names no particular panel; the main panels'
+// level-flow buttons are reached the same way (RequestEvents).
+//
 // Start-up (first frame): each panel of `_panels`, in order, is initialised and
 // then hidden; the starting panel is shown; `OnPanelsInitialized` is raised.
 // A panel that subscribes to static events in Initialize (start, gameplay, the
@@ -78,6 +83,22 @@ class PanelManager final : public Singleton<PanelManager> {
             }
         }
     }
+
+    // ==== By role, for code that names no particular panel (the game controller) ====
+    // The first panel of `_panels` whose role() has a flag of `role`, or null.
+    static Panel* GetPanel(Panel::SidePanels role);
+    // True when the current panel's role() has a flag of `role`.
+    static bool IsPanelActive(Panel::SidePanels role);
+    // Performs the show step for every panel of `_panels` whose role() has a flag
+    // of `role`, in order.
+    static void ShowPanel(Panel::SidePanels role, bool pushToStack, bool closeCurrentPanel);
+
+    // What a main panel's button asks of the level flow.
+    enum class PanelRequest { NextLevel, Restart };
+    // The static events of the main panels that raise `request`: the level-completed
+    // panel's next-level button; the gameplay panel's retry and the game-over panel's
+    // restart.
+    static std::vector<engine::Event<>*> RequestEvents(PanelRequest request);
 
     // Performs the show step for `panel` (null: nothing).
     static void ShowPanel(Panel* panel, bool pushToStack, bool closeCurrentPanel);

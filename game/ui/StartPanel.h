@@ -67,6 +67,7 @@ class StartPanel final : public Panel {
     // ==== Panel ====
     // Subscribes the money label and wires the start area and the buttons.
     void Initialize() override;
+    int32_t role() const override { return startPanel; }
     // Shows the panel, raises OnStartPanelShown and refreshes its widgets.
     void Show() override;
     // Hides the panel and raises OnStartPanelHide.

@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 
-#include "app/GameTypes.h"
 #include "engine/gl/OpenGLRenderer.h"
 #include "engine/gl/PngWriter.h"
 #include "engine/scene/World.h"
@@ -20,6 +19,7 @@
 #include "engine/script/ScriptSession.h"
 #include "engine/window/Window.h"
 #include "game/core/GameController.h"
+#include "game/modes/GameModes.h"
 
 namespace {
 
@@ -48,8 +48,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "holster_gameover_shot: %s\n", problem.c_str());
         return 1;
     }
-    engine::HeadlessGame game({HOLSTER_SOURCE_DIR "/assets", "", engine::Random::kDefaultSeed},
-                              app::registerGameTypes);
+    const game::GameMode& mode = game::GameModes::main();
+    engine::HeadlessGame game(
+        {HOLSTER_SOURCE_DIR "/assets", "", engine::Random::kDefaultSeed, false, mode.buildList},
+        mode.registerTypes);
     engine::World& world = game.world();
     window->resizeScreen(world);
     auto& renderer = world.addSystem<engine::OpenGLRenderer>(world);

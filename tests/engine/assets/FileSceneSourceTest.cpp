@@ -62,3 +62,14 @@ TEST(SceneFiles, TheBuildListNamesScenesThatHaveFiles) {
         std::string::npos);
     EXPECT_TRUE(broken.world.scenes().buildList().empty());
 }
+
+TEST(SceneFiles, AGameModeReadsItsOwnBuildList) {
+    Loading l;
+    EXPECT_TRUE(FileSceneSource(l.loader, "modes/clicker/build.json").loadBuildList(l.world));
+    EXPECT_EQ(l.world.scenes().buildList(), (std::vector<std::string>{"Other"}));
+
+    EXPECT_FALSE(FileSceneSource(l.loader, "modes/none/build.json").loadBuildList(l.world));
+    ASSERT_EQ(l.errors().size(), 1u);
+    EXPECT_NE(l.errors()[0].find("modes/none/build.json"), std::string::npos) << l.errors()[0];
+    EXPECT_EQ(l.world.scenes().buildList(), (std::vector<std::string>{"Other"}));
+}

@@ -458,7 +458,7 @@ TEST_F(SettingsStoreTest, NanIsRefusedAndThePreviousValueKept) {
     EXPECT_EQ(store->getFloat("sensitivity"), 1.5f);
 }
 
-TEST_F(SettingsStoreTest, DefaultPathPrefersOverrideThenXdgThenHome) {
+TEST_F(SettingsStoreTest, DefaultPathPrefersOverrideThenXdgThenHomeAndPutsModesBeside) {
     const char* names[] = {"HOLSTER_SETTINGS", "XDG_DATA_HOME", "HOME"};
     std::vector<std::optional<std::string>> saved;
     for (const char* name : names) {
@@ -473,13 +473,19 @@ TEST_F(SettingsStoreTest, DefaultPathPrefersOverrideThenXdgThenHome) {
         const char* xdg;
         const char* home;
         std::string expected;
+        const char* file = SettingsStore::kDefaultFileName;  // another mode's file
     };
+    const std::string beside = (dir_ / "own" / "clicker.db").string();
     const Case cases[] = {
         {own.c_str(), xdg.c_str(), home.c_str(), own},
         {nullptr, xdg.c_str(), home.c_str(), xdg + "/holster/settings.db"},
         {nullptr, "relative/dir", home.c_str(), home + "/.local/share/holster/settings.db"},
         {nullptr, nullptr, home.c_str(), home + "/.local/share/holster/settings.db"},
         {nullptr, nullptr, nullptr, ""},
+        {own.c_str(), xdg.c_str(), home.c_str(), beside, "clicker.db"},
+        {nullptr, xdg.c_str(), home.c_str(), xdg + "/holster/clicker.db", "clicker.db"},
+        {nullptr, nullptr, home.c_str(), home + "/.local/share/holster/clicker.db", "clicker.db"},
+        {nullptr, nullptr, nullptr, "", "clicker.db"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -487,7 +493,7 @@ TEST_F(SettingsStoreTest, DefaultPathPrefersOverrideThenXdgThenHome) {
         for (int i = 0; i < 3; ++i) {
             values[i] ? setenv(names[i], values[i], 1) : unsetenv(names[i]);
         }
-        const std::string path = SettingsStore::defaultPath();
+        const std::string path = SettingsStore::defaultPath(c.file);
         EXPECT_EQ(path, c.expected);
         if (!path.empty()) {
             EXPECT_TRUE(fs::is_directory(fs::path(path).parent_path()));

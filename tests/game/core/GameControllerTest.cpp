@@ -109,7 +109,7 @@ TEST(GameControllerFlow, ADuplicateControllerRemovesItselfAndItsSubscriptions) {
     EXPECT_EQ(game::LevelCompletedPanel::OnNextLevelButtonPressed.size(), before + 2);
     world.runFrame();
     EXPECT_EQ(GameController::instance.get(), &first);
-    EXPECT_EQ(game::RunnerGameController::instance.get(), &first);
+    EXPECT_EQ(GameController::instance.as<game::RunnerGameController>(), &first);
     EXPECT_EQ(world.find("Second")->getComponent<game::RunnerGameController>(), nullptr);
     (void)second;
     for (std::size_t n :
@@ -258,4 +258,19 @@ TEST(GameControllerMoney, BankedMoneySurvivesTheGameBeingKilledRightAfterTheBank
     for (const char* suffix : {"", "-wal", "-shm"}) {
         std::filesystem::remove(file.string() + suffix);
     }
+}
+
+TEST(GameControllerFlow, OnlyTheRunnersControllerEmptiesTheLevelProgressBar) {
+    for (bool runner : {true, false}) {
+        SCOPED_TRACE(runner ? "runner" : "core");
+        test::LevelRig rig(test::Starting::Gameplay, true, runner);
+        game::LevelSliderController::value = 3.0f;
+        rig.controller->LevelCompleted();
+        EXPECT_TRUE(PanelManager::IsPanelActive<game::LevelCompletedPanel>());
+        EXPECT_EQ(game::LevelSliderController::value, runner ? 0.0f : 3.0f);
+        rig.controller->GameOver();
+        EXPECT_TRUE(PanelManager::IsPanelActive<game::GameOverPanel>());
+        EXPECT_EQ(game::LevelSliderController::value, runner ? 0.0f : 3.0f);
+    }
+    game::LevelSliderController::value = 0.0f;
 }

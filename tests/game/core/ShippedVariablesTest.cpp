@@ -14,7 +14,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
-#include "game/GameTypes.h"
+#include "game/core/CoreTypes.h"
 #include "game/core/ClampVariable.h"
 #include "game/core/Data.h"
 #include "game/core/PitchAudioEvent.h"

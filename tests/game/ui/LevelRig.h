@@ -1,4 +1,4 @@
-// LevelRig: a level built in code: a game controller (with its money assets and a
+// LevelRig: a level built in code: a runner game controller (with its money assets and a
 // pop-up template), the panel manager and the six panels of a level, without
 // widgets unless a test adds them. The start panel starts unless asked otherwise;
 // the panels start up in the constructor's frame.
@@ -12,6 +12,7 @@
 #include "engine/store/SettingsStore.h"
 #include "game/core/FloatVariable.h"
 #include "game/core/GameController.h"
+#include "game/core/RunnerGameController.h"
 #include "game/ui/GameOverPanel.h"
 #include "game/ui/GamePlayPanel.h"
 #include "game/ui/LevelCompletedPanel.h"
@@ -49,11 +50,14 @@ struct LevelRig {
     game::PausePanel* pause = nullptr;
     game::SettingsPanel* settings = nullptr;
 
-    explicit LevelRig(Starting starting = Starting::Start, bool passLevel = true) {
+    // `runner`: the runner's game controller, as the shipped levels carry; else the
+    // core's own, as a smaller mode's controller starts from.
+    explicit LevelRig(Starting starting = Starting::Start, bool passLevel = true,
+                      bool runner = true) {
         world.log().setStderr(false);
         world.log().setCapture(true);
         world.createTemplate("Amount", &popup.transform()).addComponent<engine::TextMesh>();
-        addController(passLevel);
+        addController(passLevel, runner);
         addPanels(starting);
         world.runFrame();
     }
@@ -68,10 +72,11 @@ struct LevelRig {
     float banked() { return store().getFloat("TotalCurrency"); }
 
   private:
-    void addController(bool passLevel) {
+    void addController(bool passLevel, bool runner) {
         engine::SceneObject& o = world.createObject("Game Controller");
         o.setActive(false);  // fields first, then the creation step
-        controller = &o.addComponent<game::GameController>();
+        controller = runner ? &o.addComponent<game::RunnerGameController>()
+                            : &o.addComponent<game::GameController>();
         controller->sessionCurrency = session;
         controller->totalCurrency = startingMoney;
         controller->passLevel = passLevel;

@@ -154,3 +154,42 @@ TEST(PanelManager, APanelOfAnotherModeAnswersForItsBaseType) {
     PanelManager::ShowPanel<game::GamePlayPanel>(false, true);
     EXPECT_TRUE(PanelManager::IsPanelActive<game::GamePlayPanel>());
 }
+
+TEST(PanelManager, MainPanelsAreFoundTestedAndShownByTheirRole) {
+    LevelRig rig;
+    using game::Panel;
+    const std::pair<Panel::SidePanels, Panel*> cases[] = {
+        {Panel::startPanel, rig.start},
+        {Panel::gamePlayPanel, rig.gamePlay},
+        {Panel::levelCompletedPanel, rig.levelCompleted},
+        {Panel::gameOverPanel, rig.gameOver},
+    };
+    for (const auto& [role, panel] : cases) {
+        SCOPED_TRACE(panel->object().name());
+        EXPECT_EQ(PanelManager::GetPanel(role), panel);
+        PanelManager::ShowPanel(role, false, true);
+        EXPECT_EQ(rig.manager->_currentPanel.get(), panel);
+        EXPECT_TRUE(PanelManager::IsPanelActive(role));
+        EXPECT_FALSE(PanelManager::IsPanelActive(Panel::SidePanels(~role & 15)));
+    }
+    // Flags select any of their panels; overlays play no role.
+    EXPECT_EQ(
+        PanelManager::GetPanel(Panel::SidePanels(Panel::gameOverPanel | Panel::gamePlayPanel)),
+        rig.gamePlay);
+    EXPECT_EQ(rig.pause->role(), 0);
+    EXPECT_EQ(rig.settings->role(), 0);
+}
+
+TEST(PanelManager, AnotherModesPanelServesItsRole) {
+    engine::World world;
+    engine::SceneObject& ui = world.createObject("UI");
+    auto& manager = ui.addComponent<PanelManager>();
+    auto& mode =
+        world.createObject("Mode Panel", &ui.transform()).addComponent<ModeGamePlayPanel>();
+    manager._panels.emplace_back(&mode);
+    world.runFrame();
+    EXPECT_EQ(PanelManager::GetPanel(game::Panel::gamePlayPanel), &mode);
+    EXPECT_EQ(PanelManager::GetPanel<game::CoinCounter>(), &mode);
+    PanelManager::ShowPanel(game::Panel::gamePlayPanel, false, true);
+    EXPECT_TRUE(PanelManager::IsPanelActive(game::Panel::gamePlayPanel));
+}

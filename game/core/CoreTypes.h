@@ -1,6 +1,6 @@
-// The component and asset types of the game's core and helper library, for scene,
-// template and asset files to name. Every executable and test that loads those
-// files registers them through registerCoreTypes.
+// The core's component and asset types: the game controller, the level manager,
+// the audio controller, remote variables, the variable assets and the sound
+// assets. Every mode registers them.
 #pragma once
 
 namespace engine {
