@@ -27,9 +27,9 @@ bench: deps
 	@./build/release/bench/holster_bench $(ARGS)
 
 # Runs each fuzz target FUZZ_SECONDS (default 60) with clang's fuzzer and the
-# sanitizers: make fuzz [FUZZ_SECONDS=300] [FUZZ_TARGETS="script scene store"]
+# sanitizers: make fuzz [FUZZ_SECONDS=300] [FUZZ_TARGETS="script scene store command_line"]
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS ?= script scene store
+FUZZ_TARGETS ?= script scene store command_line
 fuzz:
 	@./scripts/deps.sh fuzz
 	@cmake --preset fuzz >/dev/null

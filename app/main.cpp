@@ -4,17 +4,17 @@
 // fixed-step clock: a session script (docs/SCRIPTING.md), or a scene played for a
 // number of frames with a summary printed. --check-layout lists the texts of the
 // shipped panels that do not fit their boxes (app/LayoutCheck.h). --mode picks the
-// game mode (game/modes/GameModes.h): its build list, store file and types.
-#include <cerrno>
+// game mode (game/modes/GameModes.h): its build list, store file and types. The
+// options are read and checked by app/CommandLine.h.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <limits>
 #include <optional>
 #include <string>
 #include <thread>
 
+#include "app/CommandLine.h"
 #include "app/LayoutCheck.h"
 #include "app/SafeAreaOption.h"
 #include "engine/analytics/Heron.h"
@@ -24,10 +24,8 @@
 #include "engine/haptics/Haptics.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
-#include "engine/screen/SafeAreaRequest.h"
 #include "engine/screen/Screen.h"
 #include "engine/script/HeadlessGame.h"
-#include "engine/script/ScriptParser.h"
 #include "engine/script/ScriptSession.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/window/Window.h"
@@ -35,145 +33,7 @@
 
 namespace {
 
-// Most frames `--frames` plays, as many as one `frames` command of a script.
-constexpr unsigned long long kMaxFrames = engine::ScriptParser::kMaxFrames;
-
-struct Options {
-    const game::GameMode* mode = &game::GameModes::main();
-    std::string assets = HOLSTER_SOURCE_DIR "/assets";
-    std::string scene;     // empty: the first scene of the build list
-    std::string settings;  // empty: see printUsage
-    std::string script;
-    std::string analytics;  // empty: the player's data directory
-    uint64_t seed = engine::Random::kDefaultSeed;
-    std::string screenshot;  // PNG to write after --frames frames (default 1)
-    bool headless = false;
-    bool checkLayout = false;
-    std::optional<long long> frames;
-    std::optional<engine::PixelRect> safeArea;  // --safe-area: the developer's notch
-};
-
-void printUsage() {
-    std::printf(
-        "usage: holster [--mode NAME] [--script FILE] [--assets DIR] [--scene NAME]\n"
-        "               [--settings FILE] [--analytics FILE] [--seed N] [--frames N]\n"
-        "               [--headless] [--screenshot FILE] [--check-layout]\n"
-        "               [--safe-area X,Y,W,H]\n"
-        "  with a display and none of --headless, --script, --frames: opens a 540 x 960\n"
-        "  window (F11 fullscreen, Escape pauses)\n"
-        "  --mode NAME      game mode to play: %s (default %s)\n"
-        "  --headless       plays without a window even where there is a display\n"
-        "  --screenshot FILE renders --frames frames (default 1) off-screen, writes a PNG;\n"
-        "                   with --script, the frame where the script ends\n"
-        "  --script FILE    runs a session script (docs/SCRIPTING.md), prints its queries\n"
-        "                   and a summary\n"
-        "  --assets DIR     folder with the build lists, scenes/ and templates/ (default: the "
-        "project's assets)\n"
-        "  --scene NAME     scene to start (default: the first of the build list)\n"
-        "  --settings FILE  settings store file (default: in memory with --script, else the\n"
-        "                   mode's file in the player's data directory)\n"
-        "  --analytics FILE analytics events file (default: the player's data directory)\n"
-        "  --seed N         random seed (default %llu)\n"
-        "  --frames N       without --script: frames to play (default 600, 10 s at 60 a "
-        "second)\n"
-        "  --safe-area X,Y,W,H\n"
-        "                   the screen's safe area, pixels from the bottom-left corner (default:\n"
-        "                   the settings store's DeveloperSafeArea, else the whole screen); it\n"
-        "                   must fit the run's screen: 1080 x 1920 headless, else the window\n"
-        "  --check-layout   shows every panel of every scene of the build list at 1080 x 1920\n"
-        "                   and 540 x 960 and lists each shown text that overflows its box\n"
-        "                   or overlaps another element; exit status 0 when none, else 1\n",
-        game::GameModes::names().c_str(), game::GameModes::kDefaultMode,
-        static_cast<unsigned long long>(engine::Random::kDefaultSeed));
-}
-
-// A whole number from 0 to `max` from the command line, or nothing (after a message):
-// digits only, so a sign, a space or a value past `max` is refused, not wrapped.
-std::optional<unsigned long long> wholeNumber(const char* option, const char* text,
-                                              unsigned long long max) {
-    errno = 0;
-    char* end = nullptr;
-    unsigned long long n = std::strtoull(text, &end, 10);
-    bool digitsOnly = *text >= '0' && *text <= '9' && *end == '\0';
-    if (!digitsOnly || errno == ERANGE || n > max) {
-        std::fprintf(stderr, "holster: %s needs a whole number from 0 to %llu, got '%s'\n", option,
-                     max, text);
-        return std::nullopt;
-    }
-    return n;
-}
-
-// Reads the command line; false (after a message) when it cannot be understood.
-bool parse(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        bool hasValue = i + 1 < argc;
-        if (arg == "--help" || arg == "-h") {
-            printUsage();
-            std::exit(0);
-        } else if (arg == "--mode" && hasValue) {
-            options.mode = game::GameModes::find(argv[++i]);
-            if (options.mode == nullptr) {
-                std::fprintf(stderr, "holster: unknown mode '%s'; the modes are: %s\n", argv[i],
-                             game::GameModes::names().c_str());
-                return false;
-            }
-        } else if (arg == "--headless") {
-            options.headless = true;
-        } else if (arg == "--check-layout") {
-            options.checkLayout = true;
-        } else if (arg == "--screenshot" && hasValue) {
-            options.screenshot = argv[++i];
-        } else if (arg == "--script" && hasValue) {
-            options.script = argv[++i];
-        } else if (arg == "--assets" && hasValue) {
-            options.assets = argv[++i];
-        } else if (arg == "--scene" && hasValue) {
-            options.scene = argv[++i];
-        } else if (arg == "--analytics" && hasValue) {
-            options.analytics = argv[++i];
-        } else if (arg == "--settings" && hasValue) {
-            options.settings = argv[++i];
-        } else if (arg == "--seed" && hasValue) {
-            std::optional<unsigned long long> n = wholeNumber("--seed", argv[++i], std::numeric_limits<uint64_t>::max());
-            if (!n) {
-                return false;
-            }
-            options.seed = *n;
-        } else if (arg == "--safe-area" && hasValue) {
-            std::string problem;
-            options.safeArea = engine::SafeAreaRequest::parse(argv[++i], problem);
-            if (!options.safeArea) {
-                std::fprintf(stderr, "holster: --safe-area %s\n", problem.c_str());
-                return false;
-            }
-        } else if (arg == "--frames" && hasValue) {
-            std::optional<unsigned long long> n = wholeNumber("--frames", argv[++i], kMaxFrames);
-            if (!n) {
-                return false;
-            }
-            options.frames = static_cast<long long>(*n);
-        } else {
-            std::fprintf(stderr, "holster: unknown or incomplete option '%s' (try --help)\n",
-                         arg.c_str());
-            return false;
-        }
-    }
-    if (options.checkLayout && (!options.script.empty() || !options.screenshot.empty() ||
-                                options.frames || options.safeArea)) {
-        std::fprintf(stderr,
-                     "holster: --check-layout plays the panels itself; it takes no --script, "
-                     "--screenshot, --frames or --safe-area\n");
-        return false;
-    }
-    if (options.frames && !options.script.empty()) {
-        std::fprintf(stderr,
-                     "holster: --frames is for runs without a script; write `frames N` "
-                     "in the script instead\n");
-        return false;
-    }
-    return true;
-}
+using Options = app::CommandLine;
 
 // Error lines the run has logged so far.
 std::size_t errorCount(engine::World& world) {
@@ -334,8 +194,17 @@ int runLayoutCheck(const Options& options) {
 
 int main(int argc, char** argv) {
     Options options;
-    if (!parse(argc, argv, options)) {
+    std::string refused;
+    if (!app::CommandLine::parse(argc, argv, options, refused)) {
+        std::fprintf(stderr, "holster: %s\n", refused.c_str());
         return 2;
+    }
+    if (options.help) {
+        std::fputs(app::CommandLine::usage().c_str(), stdout);
+        return 0;
+    }
+    if (options.assets.empty()) {
+        options.assets = HOLSTER_SOURCE_DIR "/assets";
     }
     bool scripted = !options.script.empty();
     if (options.checkLayout) {

@@ -1,7 +1,11 @@
 #include "fuzz/FuzzInputs.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "app/CommandLine.h"
 #include "app/GameTypes.h"
 #include "engine/core/Log.h"
 #include "engine/script/HeadlessGame.h"
@@ -55,6 +59,22 @@ void playStoreInput(std::string_view bytes) {
     store->getString("Sound");
     store->setInt("Level", 2);
     store->flush();
+}
+
+void playCommandLineInput(std::string_view bytes) {
+    std::vector<std::string> words{"holster"};
+    for (std::size_t start = 0; start <= bytes.size();) {
+        std::size_t end = std::min(bytes.find('\0', start), bytes.size());
+        words.emplace_back(bytes.substr(start, end - start));
+        start = end + 1;
+    }
+    std::vector<const char*> argv;
+    for (const std::string& w : words) {
+        argv.push_back(w.c_str());
+    }
+    app::CommandLine options;
+    std::string problem;
+    app::CommandLine::parse(static_cast<int>(argv.size()), argv.data(), options, problem);
 }
 
 void playSceneInput(std::string_view text) {

@@ -11,6 +11,8 @@ namespace fuzz {
 void playScriptInput(std::string_view text);
 // Opens `bytes` as a settings store file, reads, writes and saves it.
 void playStoreInput(std::string_view bytes);
+// Reads `bytes` as the game's command line, its arguments split at NUL bytes.
+void playCommandLineInput(std::string_view bytes);
 // Loads `text` as a scene next to the shipped templates and assets and plays a
 // few frames when it loads.
 void playSceneInput(std::string_view text);

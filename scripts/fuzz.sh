@@ -3,12 +3,12 @@
 # fuzz/corpus and fuzz/regressions; new inputs a target finds go to
 # build/fuzz/corpus, a crash, hang or leak stops the run with its input saved
 # under build/fuzz/crashes (copy it into fuzz/regressions/<target>/ to keep it).
-# Usage: scripts/fuzz.sh [SECONDS] [TARGET...]   (targets: script scene store)
+# Usage: scripts/fuzz.sh [SECONDS] [TARGET...]   (targets: script scene store command_line)
 set -eu
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:-60}
 [ $# -gt 0 ] && shift
-TARGETS=${*:-script scene store}
+TARGETS=${*:-script scene store command_line}
 BIN=build/fuzz/fuzz
 WORK=build/fuzz/corpus
 CRASHES=build/fuzz/crashes

@@ -39,4 +39,5 @@ TEST(FuzzInputs, KeptInputsPlayThrough) {
     EXPECT_GT(replay("script", fuzz::playScriptInput), 0);
     EXPECT_GT(replay("store", fuzz::playStoreInput), 0);
     EXPECT_GT(replay("scene", fuzz::playSceneInput), 0);
+    EXPECT_GT(replay("command_line", fuzz::playCommandLineInput), 0);
 }
