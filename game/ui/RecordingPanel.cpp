@@ -1,42 +1,12 @@
 #include "game/ui/RecordingPanel.h"
 
-#include <array>
-
-#include "engine/core/Event.h"
 #include "engine/input/Pointer.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIRect.h"
-#include "game/ui/GameOverPanel.h"
-#include "game/ui/GamePlayPanel.h"
-#include "game/ui/LevelCompletedPanel.h"
-#include "game/ui/StartPanel.h"
+#include "game/ui/MainPanelEvents.h"
 
 namespace game {
-
-namespace {
-
-// One main panel this panel may follow: its flag and its two events.
-struct MainPanelEvents {
-    Panel::SidePanels flag;
-    engine::Event<>& shown;
-    engine::Event<>& hidden;
-};
-
-// The four main panels' events.
-std::array<MainPanelEvents, 4> mainPanelEvents() {
-    return {{
-        {Panel::startPanel, StartPanel::OnStartPanelShown, StartPanel::OnStartPanelHide},
-        {Panel::gamePlayPanel, GamePlayPanel::OnGamePlayPanelShown,
-         GamePlayPanel::OnGamePlayPanelHide},
-        {Panel::gameOverPanel, GameOverPanel::onGameOverPanelShown,
-         GameOverPanel::onGameOverPanelHide},
-        {Panel::levelCompletedPanel, LevelCompletedPanel::OnLevelCompletedPanelShown,
-         LevelCompletedPanel::OnLevelCompletedPanelHide},
-    }};
-}
-
-}  // namespace
 
 void RecordingPanel::describe(engine::FieldTable<RecordingPanel>& f) {
     f.field("handImage", &RecordingPanel::handImage);
@@ -65,18 +35,7 @@ void RecordingPanel::onDestroy() {
 }
 
 void RecordingPanel::followMainPanels(bool subscribe) {
-    for (const MainPanelEvents& panel : mainPanelEvents()) {
-        if ((panel.flag & recordingPanelShownPanels) == 0) {
-            continue;
-        }
-        if (subscribe) {
-            panel.shown.add(this, &RecordingPanel::Show);
-            panel.hidden.add(this, &RecordingPanel::Hide);
-        } else {
-            panel.shown.remove(this, &RecordingPanel::Show);
-            panel.hidden.remove(this, &RecordingPanel::Hide);
-        }
-    }
+    MainPanelEvents::Follow(*this, recordingPanelShownPanels, subscribe);
 }
 
 void RecordingPanel::onFrame() {

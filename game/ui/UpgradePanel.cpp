@@ -1,6 +1,5 @@
 #include "game/ui/UpgradePanel.h"
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "game/ui/GameOverPanel.h"
 #include "game/ui/GamePlayPanel.h"
 #include "game/ui/LevelCompletedPanel.h"
+#include "game/ui/MainPanelEvents.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/StartPanel.h"
 #include "game/ui/UpgradeButtonController.h"
@@ -18,25 +18,6 @@ namespace game {
 
 namespace {
 
-// One main panel this panel may follow: its flag and its two events.
-struct MainPanelEvents {
-    Panel::SidePanels flag;
-    engine::Event<>& shown;
-    engine::Event<>& hidden;
-};
-
-// The four main panels' events.
-std::array<MainPanelEvents, 4> mainPanelEvents() {
-    return {{
-        {Panel::startPanel, StartPanel::OnStartPanelShown, StartPanel::OnStartPanelHide},
-        {Panel::gamePlayPanel, GamePlayPanel::OnGamePlayPanelShown,
-         GamePlayPanel::OnGamePlayPanelHide},
-        {Panel::gameOverPanel, GameOverPanel::onGameOverPanelShown,
-         GameOverPanel::onGameOverPanelHide},
-        {Panel::levelCompletedPanel, LevelCompletedPanel::OnLevelCompletedPanelShown,
-         LevelCompletedPanel::OnLevelCompletedPanelHide},
-    }};
-}
 
 // The flag of main panel T when its object is active; 0 when hidden, and 0 after
 // an error when the panel manager lacks it.
@@ -86,18 +67,7 @@ void UpgradePanel::onDestroy() {
 }
 
 void UpgradePanel::followMainPanels(bool subscribe) {
-    for (const MainPanelEvents& panel : mainPanelEvents()) {
-        if (!isSelected(panel.flag)) {
-            continue;
-        }
-        if (subscribe) {
-            panel.shown.add(this, &UpgradePanel::Show);
-            panel.hidden.add(this, &UpgradePanel::Hide);
-        } else {
-            panel.shown.remove(this, &UpgradePanel::Show);
-            panel.hidden.remove(this, &UpgradePanel::Hide);
-        }
-    }
+    MainPanelEvents::Follow(*this, upgradePanelShownPanels, subscribe);
 }
 
 bool UpgradePanel::isSelected(SidePanels panelSelection) const {
