@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <exception>
 #include <functional>
 
@@ -582,7 +583,9 @@ void World::runPhysicsSteps() {
         forEachSystem("onPhysicsStep", [&](System& s) { s.onPhysicsStep(*this, step); });
     }
     if (steps == kMaxPhysicsStepsPerFrame) {
-        physicsAccumulator_ = std::min(physicsAccumulator_, step);
+        // Drop the backlog but keep the part of a step: a full step left over would
+        // step the next frame twice, or once at time scale 0.
+        physicsAccumulator_ = std::fmod(physicsAccumulator_, step);
     }
 }
 
