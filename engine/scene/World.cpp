@@ -377,7 +377,13 @@ void World::adopt(SceneObject& root) {
 void World::destroy(SceneObject& object) {
     if (!object.destroyPending_) {
         destroyQueue_.push_back(object.handle());
-        forEachInTree(object, [](SceneObject& o) { o.destroyPending_ = true; });
+        // Routines end from the moment destruction is asked, not at the end of the frame.
+        forEachInTree(object, [this](SceneObject& o) {
+            o.destroyPending_ = true;
+            for (const auto& c : o.components_) {
+                routines_->stopAllOf(c->handle());
+            }
+        });
     }
 }
 
@@ -385,6 +391,7 @@ void World::destroy(Component& component) {
     if (!component.destroyPending_) {
         component.destroyPending_ = true;
         destroyQueue_.push_back(component.handle());
+        routines_->stopAllOf(component.handle());
     }
 }
 
