@@ -293,3 +293,19 @@ TEST(RoutineWakeUp, AWaitIsOverFromTheRoutinesPhaseOfALaterFrame) {
         EXPECT_EQ(woke, c.wakes);
     }
 }
+
+TEST_F(RoutineFixture, StartedOnAHostWhoseDestructionWasAskedItNeverResumes) {
+    Host& keeper = host->object().addComponent<Host>();
+    int onComponent = 0;
+    int onObject = 0;
+    world.destroy(*host);
+    host->startRoutine(countFrames(&onComponent));
+    SceneObject& doomed = world.createObject("Doomed");
+    Host& other = doomed.addComponent<Host>();
+    world.destroy(doomed);
+    other.startRoutine(countFrames(&onObject));
+    frames(2);
+    EXPECT_EQ(onComponent, 1);
+    EXPECT_EQ(onObject, 1);
+    EXPECT_TRUE(engine::Ref<Host>(keeper));
+}
