@@ -1,5 +1,6 @@
 #include "engine/assets/SceneBuilder.h"
 
+#include <exception>
 #include <initializer_list>
 #include <string_view>
 
@@ -179,7 +180,13 @@ void SceneBuilder::buildComponents(SceneObject& object, const nlohmann::json& li
             throw LoadError(at +
                             ": unknown component type (register it with ComponentRegistry::add)");
         }
-        Component& component = type->create(object);
+        Component* made = nullptr;
+        try {
+            made = &type->create(object);
+        } catch (const std::exception& e) {
+            throw LoadError(at + ": could not be made: " + e.what());
+        }
+        Component& component = *made;
         bool enabled = true;
         if (readProperty(entry, "enabled", enabled, at)) {
             component.setEnabled(enabled);

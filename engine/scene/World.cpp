@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <exception>
 #include <functional>
 
@@ -425,7 +426,13 @@ void World::adopt(SceneObject& root) {
 void World::destroy(SceneObject& object) {
     if (!object.destroyPending_) {
         destroyQueue_.push_back(object.handle());
-        forEachInTree(object, [](SceneObject& o) { o.destroyPending_ = true; });
+        // Routines end from the moment destruction is asked, not at the end of the frame.
+        forEachInTree(object, [this](SceneObject& o) {
+            o.destroyPending_ = true;
+            for (const auto& c : o.components_) {
+                routines_->stopAllOf(c->handle());
+            }
+        });
     }
 }
 
@@ -433,6 +440,7 @@ void World::destroy(Component& component) {
     if (!component.destroyPending_) {
         component.destroyPending_ = true;
         destroyQueue_.push_back(component.handle());
+        routines_->stopAllOf(component.handle());
     }
 }
 
@@ -631,7 +639,9 @@ void World::runPhysicsSteps() {
         forEachSystem("onPhysicsStep", [&](System& s) { s.onPhysicsStep(*this, step); });
     }
     if (steps == kMaxPhysicsStepsPerFrame) {
-        physicsAccumulator_ = std::min(physicsAccumulator_, step);
+        // Drop the backlog but keep the part of a step: a full step left over would
+        // step the next frame twice, or once at time scale 0.
+        physicsAccumulator_ = std::fmod(physicsAccumulator_, step);
     }
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,4 +75,36 @@ TEST(SceneFiles, AGameModeReadsItsOwnBuildList) {
     ASSERT_EQ(l.errors().size(), 1u);
     EXPECT_NE(l.errors()[0].find("modes/none/build.json"), std::string::npos) << l.errors()[0];
     EXPECT_EQ(l.world.scenes().buildList(), (std::vector<std::string>{"Other"}));
+}
+
+TEST(SceneFiles, ABrokenBuildListIsRefusedInOneLineAndChangesNothing) {
+    struct Case {
+        const char* build;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {R"(["A"])", "a build list is {\"scenes\": [\"Name\", ...]}"},
+        {R"({"scenes": "A"})", "a build list is"},
+        {R"({"scenes": ["A"], "extra": 1})", "a build list is"},
+        {R"({"scenes": ["A", 7]})", "scene names are non-empty strings, got 7"},
+        {R"({"scenes": [""]})", "scene names are non-empty strings, got \"\""},
+        {R"({"scenes": ["A", "A"]})", "scene 'A' is listed twice"},
+        {R"({"scenes": ["A", "B"]})", "scene 'B' has no file scenes/B.json"},
+        {"{ broken", "build.json: broken JSON"},
+    };
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("holster-build-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes" / "A.json") << R"({"objects": []})";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.build);
+        std::ofstream(dir / "build.json", std::ios::trunc) << c.build;
+        Loading l(dir.c_str());
+        l.world.scenes().setBuildList({"Kept"});
+        EXPECT_FALSE(FileSceneSource(l.loader).loadBuildList(l.world));
+        ASSERT_EQ(l.errors().size(), 1u);
+        EXPECT_NE(l.errors()[0].find(c.mentions), std::string::npos) << l.errors()[0];
+        EXPECT_EQ(l.world.scenes().buildList(), (std::vector<std::string>{"Kept"}));
+    }
+    std::filesystem::remove_all(dir);
 }

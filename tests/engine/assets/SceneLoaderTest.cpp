@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,14 @@ using test::Pistol;
 using test::Runner;
 
 namespace {
+
+// A component whose making always fails.
+class Jammed : public engine::Component {
+    ENGINE_COMPONENT(Jammed)
+
+  public:
+    Jammed() { throw std::runtime_error("jammed on the belt"); }
+};
 
 SceneObject& childAt(SceneObject& root, const char* path) {
     engine::Transform* t = root.transform().find(path);
@@ -139,11 +148,19 @@ TEST(SceneFiles, BrokenFilesAreRefusedInOneLineAndLeaveTheWorldAsItWas) {
         {"broken/NestedError.json",
          {"broken/BadGate.json: object 'Gate/Label', component 'Label', field 'text'",
           "instanced as 'Row/Bad' in broken/NestedError.json"}},
+        {"broken/TwoRoots.json",
+         {"broken/TwoRootTemplate.json: a template file holds exactly one root object, not 2",
+          "instanced under 'Level' in broken/TwoRoots.json"}},
+        {"broken/TwoRootsAtTheTop.json", {"exactly one root object, not 2", "as a root object"}},
+        {"broken/ThrowingComponent.json",
+         {"broken/ThrowingComponent.json: object 'Level/Jammed', component 'Jammed'",
+          "could not be made: jammed on the belt"}},
         {"broken/TemplateCycle.json",
          {"cycle: broken/TemplateCycle.json -> broken/LoopA.json -> broken/LoopB.json -> "
           "broken/LoopA.json"}},
     };
     Loading l;
+    l.components.add<Jammed>();
     l.world.createObject("Player");
     const std::size_t objects = l.world.objectCount();
     for (const Case& c : cases) {

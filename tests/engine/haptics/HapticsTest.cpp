@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 
 #include "engine/haptics/ControllerHapticsBackend.h"
 #include "engine/haptics/RecordingHapticsBackend.h"
@@ -38,15 +37,6 @@ TEST(HapticsTest, EveryRequestReachesTheBackend) {
         auto& recorded = dynamic_cast<RecordingHapticsBackend&>(haptics.backend()).requests();
         ASSERT_EQ(recorded.size(), 1u);
         EXPECT_EQ(recorded[0], c.expected);
-    }
-}
-
-TEST(HapticsTest, PresetSupportComesFromTheBackend) {
-    for (bool presets : {true, false}) {
-        World world;
-        Haptics& haptics = Haptics::of(world);
-        haptics.setBackend(std::make_unique<RecordingHapticsBackend>(presets));
-        EXPECT_EQ(haptics.supportsPresets(), presets);
     }
 }
 

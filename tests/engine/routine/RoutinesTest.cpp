@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include "engine/scene/SceneObject.h"
@@ -9,12 +11,30 @@
 
 using engine::Routine;
 using engine::RoutineHandle;
+using engine::SceneObject;
 
 namespace {
 
 class Host : public engine::Component {
     ENGINE_COMPONENT(Host)
+
+  public:
+    std::function<void(Host&)> whenFrame;  // extra work inside onFrame
+
+  protected:
+    void onFrame() override {
+        if (whenFrame) {
+            whenFrame(*this);
+        }
+    }
 };
+
+// Notes the frame it wakes in, after one wait.
+template <class Wait>
+Routine wakeAfter(Wait wait, engine::World* world, long long* frame) {
+    co_await wait;
+    *frame = world->time().frameCount();
+}
 
 Routine countFrames(int* frames) {
     while (true) {
@@ -167,4 +187,125 @@ TEST_F(RoutineFixture, StoppingItselfAndThrowingAreSafe) {
     frames(4);
     EXPECT_EQ(after, 0);
     EXPECT_TRUE(world.log().contains("Routine threw: routine broke"));
+}
+
+TEST_F(RoutineFixture, EndsFromTheMomentItsEndIsAsked) {
+    struct Case {
+        const char* name;
+        std::function<void(Host&, RoutineHandle)> end;
+    };
+    const Case cases[] = {
+        {"stopped", [](Host& h, RoutineHandle r) { h.stopRoutine(r); }},
+        {"its host component destroyed, its object kept",
+         [](Host& h, RoutineHandle) { h.world().destroy(h); }},
+        {"its host component destroyed at once",
+         [](Host& h, RoutineHandle) { h.world().destroyImmediate(h); }},
+        {"its object deactivated, then activated again",
+         [](Host& h, RoutineHandle) {
+             h.object().setActive(false);
+             h.object().setActive(true);
+         }},
+        {"its parent deactivated",
+         [](Host& h, RoutineHandle) {
+             h.object().transform().parent()->object().setActive(false);
+         }},
+        {"its object destroyed", [](Host& h, RoutineHandle) { h.world().destroy(h.object()); }},
+        {"its parent destroyed",
+         [](Host& h, RoutineHandle) {
+             h.world().destroy(h.object().transform().parent()->object());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& parent = world.createObject("Parent");
+        SceneObject& object = world.createObject("Object", &parent.transform());
+        engine::Ref<SceneObject> left(parent);  // what the case leaves, cleared after it
+        object.addComponent<Host>();            // keeps the object company when its host goes
+        Host& other = object.addComponent<Host>();
+        int count = 0;
+        RoutineHandle routine = other.startRoutine(countFrames(&count));
+        // Asked inside a frame, before its routines phase.
+        bool asked = false;
+        object.getComponent<Host>()->whenFrame = [&](Host&) {
+            if (!asked) {
+                asked = true;
+                c.end(other, routine);
+                EXPECT_FALSE(world.routines().isRunning(routine));
+            }
+        };
+        frames(3);
+        EXPECT_EQ(count, 1) << "it never resumes once its end is asked";
+        EXPECT_EQ(world.routines().runningCount(), 0u);
+        if (left) {
+            world.destroyImmediate(*left);
+        }
+    }
+}
+
+TEST(RoutineWakeUp, AWaitIsOverFromTheRoutinesPhaseOfALaterFrame) {
+    using Make = std::function<Routine(engine::World*, long long*)>;
+    struct Case {
+        const char* name;
+        Make make;
+        float timeScale;
+        bool startInFrame;  // started in the first frame's per-frame step, else between frames
+        long long wakes;    // the frame it resumes in
+    };
+    const Case cases[] = {
+        {"one frame", [](auto* w, auto* f) { return wakeAfter(engine::WaitFrame{}, w, f); }, 1,
+         false, 1},
+        {"one frame, started in a frame's step",
+         [](auto* w, auto* f) { return wakeAfter(engine::WaitFrame{}, w, f); }, 1, true, 2},
+        {"0 s", [](auto* w, auto* f) { return wakeAfter(engine::WaitSeconds{0}, w, f); }, 1, false,
+         1},
+        {"0.5 s: the frame that reaches it",
+         [](auto* w, auto* f) { return wakeAfter(engine::WaitSeconds{0.5f}, w, f); }, 1, false, 2},
+        {"0.5 s at time scale 0.5",
+         [](auto* w, auto* f) { return wakeAfter(engine::WaitSeconds{0.5f}, w, f); }, 0.5f, false,
+         4},
+        {"0.5 s of real time at time scale 0",
+         [](auto* w, auto* f) { return wakeAfter(engine::WaitRealSeconds{0.5f}, w, f); }, 0, false,
+         2},
+        {"a condition that already holds",
+         [](auto* w, auto* f) { return wakeAfter(engine::WaitUntil{[] { return true; }}, w, f); },
+         1, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Frames of a quarter second keep the times exact.
+        engine::World world(std::make_unique<engine::FixedStepClock>(0.25f),
+                            engine::Random::kDefaultSeed);
+        world.time().setTimeScale(c.timeScale);
+        Host& host = world.createObject("Host").addComponent<Host>();
+        long long woke = 0;
+        if (c.startInFrame) {
+            host.whenFrame = [&](Host& self) {
+                if (self.world().time().frameCount() == 1) {
+                    self.startRoutine(c.make(&world, &woke));
+                }
+            };
+        } else {
+            host.startRoutine(c.make(&world, &woke));
+        }
+        for (int i = 0; i < 6 && woke == 0; ++i) {
+            world.runFrame();
+        }
+        EXPECT_EQ(woke, c.wakes);
+    }
+}
+
+TEST_F(RoutineFixture, StartedOnAHostWhoseDestructionWasAskedItNeverResumes) {
+    Host& keeper = host->object().addComponent<Host>();
+    int onComponent = 0;
+    int onObject = 0;
+    world.destroy(*host);
+    host->startRoutine(countFrames(&onComponent));
+    SceneObject& doomed = world.createObject("Doomed");
+    Host& other = doomed.addComponent<Host>();
+    world.destroy(doomed);
+    other.startRoutine(countFrames(&onObject));
+    frames(2);
+    EXPECT_EQ(onComponent, 1);
+    EXPECT_EQ(onObject, 1);
+    EXPECT_TRUE(engine::Ref<Host>(keeper));
 }

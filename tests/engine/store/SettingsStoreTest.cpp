@@ -360,6 +360,30 @@ TEST_F(SettingsStoreTest, DamagedFileIsKeptAsideAndAnEmptyStoreStarts) {
                     "CREATE TABLE settings(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);"
                     "INSERT INTO settings VALUES('volume', 9, 1)");
          }},
+        {"an int past the int range",
+         [&](const std::string& path) {
+             makeDb(path,
+                    "CREATE TABLE settings(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);"
+                    "INSERT INTO settings VALUES('coins', 1, 4294967301)");
+         }},
+        {"a float past the float range",
+         [&](const std::string& path) {
+             makeDb(path,
+                    "CREATE TABLE settings(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);"
+                    "INSERT INTO settings VALUES('volume', 2, 1e300)");
+         }},
+        {"an int stored as text",
+         [&](const std::string& path) {
+             makeDb(path,
+                    "CREATE TABLE settings(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);"
+                    "INSERT INTO settings VALUES('coins', 1, 'many')");
+         }},
+        {"a text stored as a number",
+         [&](const std::string& path) {
+             makeDb(path,
+                    "CREATE TABLE settings(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);"
+                    "INSERT INTO settings VALUES('name', 3, 12)");
+         }},
         {"someone else's database",
          [&](const std::string& path) { makeDb(path, "CREATE TABLE scores(n)"); }},
         {"overwritten pages",
@@ -411,6 +435,29 @@ TEST_F(SettingsStoreTest, DamagedFileIsKeptAsideAndAnEmptyStoreStarts) {
         EXPECT_EQ(store->getInt("fresh"), 1);
         EXPECT_EQ(store->size(), 1u);
     }
+}
+
+TEST_F(SettingsStoreTest, ASecondDamagedCopyInTheSameSecondKeepsTheFirst) {
+    // Two damaged opens within one second; a run that crosses a second tries again.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        writeBytes(path_, std::string(4096, 'A'));
+        open();
+        writeBytes(path_, std::string(4096, 'B'));
+        open();
+        const std::vector<std::string> aside = keptAside(dir_);
+        ASSERT_EQ(aside.size(), 2u);
+        const std::string first = "settings.db.damaged-" + aside[0].substr(20, 10);
+        if (aside[0] != first || aside[1] != first + "-1") {
+            continue;
+        }
+        EXPECT_EQ(readBytes(dir_ / aside[0]), std::string(4096, 'A'));
+        EXPECT_EQ(readBytes(dir_ / aside[1]), std::string(4096, 'B'));
+        EXPECT_TRUE(log_.contains(aside[1]));
+        return;
+    }
+    FAIL() << "no two opens fell in the same second";
 }
 
 TEST_F(SettingsStoreTest, FileOutOfReachGivesAMemoryStoreAndIsLeftAlone) {
