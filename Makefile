@@ -2,7 +2,7 @@
 PRESET ?= dev
 JOBS ?= $(shell nproc)
 
-.PHONY: deps play test test-asan bench levelend screenshots format clean
+.PHONY: deps play test test-asan bench fuzz levelend screenshots format clean
 
 deps:
 	@./scripts/deps.sh
@@ -25,6 +25,16 @@ bench: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release --target holster_bench -j $(JOBS)
 	@./build/release/bench/holster_bench $(ARGS)
+
+# Runs each fuzz target FUZZ_SECONDS (default 60) with clang's fuzzer and the
+# sanitizers: make fuzz [FUZZ_SECONDS=300] [FUZZ_TARGETS="script scene store"]
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?= script scene store
+fuzz:
+	@./scripts/deps.sh fuzz
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@./scripts/fuzz.sh $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 # Regenerates a level end's rows: make levelend FILE="assets/scenes/Level 1.json" [OBJECT=id]
 levelend: deps

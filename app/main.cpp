@@ -5,10 +5,12 @@
 // number of frames with a summary printed. --check-layout lists the texts of the
 // shipped panels that do not fit their boxes (app/LayoutCheck.h). --mode picks the
 // game mode (game/modes/GameModes.h): its build list, store file and types.
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <thread>
@@ -23,12 +25,16 @@
 #include "engine/scene/World.h"
 #include "engine/screen/Screen.h"
 #include "engine/script/HeadlessGame.h"
+#include "engine/script/ScriptParser.h"
 #include "engine/script/ScriptSession.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/window/Window.h"
 #include "game/modes/GameModes.h"
 
 namespace {
+
+// Most frames `--frames` plays, as many as one `frames` command of a script.
+constexpr unsigned long long kMaxFrames = engine::ScriptParser::kMaxFrames;
 
 struct Options {
     const game::GameMode* mode = &game::GameModes::main();
@@ -73,12 +79,17 @@ void printUsage() {
         static_cast<unsigned long long>(engine::Random::kDefaultSeed));
 }
 
-// A whole number of 0 or more from the command line, or nothing (after a message).
-std::optional<unsigned long long> wholeNumber(const char* option, const char* text) {
+// A whole number from 0 to `max` from the command line, or nothing (after a message):
+// digits only, so a sign, a space or a value past `max` is refused, not wrapped.
+std::optional<unsigned long long> wholeNumber(const char* option, const char* text,
+                                              unsigned long long max) {
+    errno = 0;
     char* end = nullptr;
     unsigned long long n = std::strtoull(text, &end, 10);
-    if (*text == '\0' || *text == '-' || *end != '\0') {
-        std::fprintf(stderr, "holster: %s needs a whole number, got '%s'\n", option, text);
+    bool digitsOnly = *text >= '0' && *text <= '9' && *end == '\0';
+    if (!digitsOnly || errno == ERANGE || n > max) {
+        std::fprintf(stderr, "holster: %s needs a whole number from 0 to %llu, got '%s'\n", option,
+                     max, text);
         return std::nullopt;
     }
     return n;
@@ -116,13 +127,13 @@ bool parse(int argc, char** argv, Options& options) {
         } else if (arg == "--settings" && hasValue) {
             options.settings = argv[++i];
         } else if (arg == "--seed" && hasValue) {
-            std::optional<unsigned long long> n = wholeNumber("--seed", argv[++i]);
+            std::optional<unsigned long long> n = wholeNumber("--seed", argv[++i], std::numeric_limits<uint64_t>::max());
             if (!n) {
                 return false;
             }
             options.seed = *n;
         } else if (arg == "--frames" && hasValue) {
-            std::optional<unsigned long long> n = wholeNumber("--frames", argv[++i]);
+            std::optional<unsigned long long> n = wholeNumber("--frames", argv[++i], kMaxFrames);
             if (!n) {
                 return false;
             }

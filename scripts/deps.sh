@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages that building, testing and playing Holster need.
 # Only missing packages are installed; nothing happens when all are present.
+# `deps.sh fuzz` adds the compiler and runtime the fuzz targets need.
 set -eu
 
 PACKAGES="
@@ -30,6 +31,9 @@ fonts-font-awesome
 xvfb
 xauth
 "
+if [ "${1:-}" = "fuzz" ]; then
+  PACKAGES="$PACKAGES clang libclang-rt-dev"
+fi
 
 missing=""
 for pkg in $PACKAGES; do

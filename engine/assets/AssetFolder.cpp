@@ -2,8 +2,10 @@
 
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "engine/assets/LoadError.h"
+#include "engine/core/JsonText.h"
 
 namespace engine {
 
@@ -18,26 +20,42 @@ std::string AssetFolder::normalize(std::string_view path) const {
     return out;
 }
 
+namespace {
+// The file's type; `error` is set only when the file may be there but cannot be
+// looked at (a folder that cannot be read, a loop of links, a name too long).
+std::filesystem::file_type typeOf(const std::filesystem::path& file, std::error_code& error) {
+    std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        error.clear();
+    }
+    return status.type();
+}
+}  // namespace
+
 bool AssetFolder::exists(const std::string& path) const {
-    return std::filesystem::is_regular_file(root_ / path);
+    std::error_code error;  // an unreadable folder reads as one without the file
+    return typeOf(root_ / path, error) == std::filesystem::file_type::regular;
 }
 
 nlohmann::json AssetFolder::read(const std::string& path) const {
+    std::error_code error;
+    bool isFile = typeOf(root_ / path, error) == std::filesystem::file_type::regular;
+    if (error) {
+        throw LoadError(path + ": cannot read it in " + root_.string() + " (" + error.message() +
+                        ")");
+    }
     std::ifstream in(root_ / path);
-    if (!exists(path) || !in) {
+    if (!isFile || !in) {
         throw LoadError(path + ": no such file in " + root_.string());
     }
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        return nlohmann::json::parse(text.str(), nullptr, true, true);
-    } catch (const nlohmann::json::parse_error& e) {
-        // Drop the library's "[json.exception.parse_error.101] " prefix.
-        std::string what = e.what();
-        std::size_t end = what.find("] ");
-        throw LoadError(
-            path + ": broken JSON: " + (end == std::string::npos ? what : what.substr(end + 2)));
+    std::string problem;
+    std::optional<nlohmann::json> doc = readJsonText(text.str(), problem, {.comments = true});
+    if (!doc) {
+        throw LoadError(path + ": " + problem);
     }
+    return std::move(*doc);
 }
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/core/JsonText.h"
+
 namespace engine::fieldkind {
 
 namespace {
@@ -13,11 +15,7 @@ constexpr std::size_t kShownChars = 40;
 }  // namespace
 
 std::string shown(const nlohmann::json& value) {
-    std::string text = value.dump();
-    if (text.size() > kShownChars) {
-        text = text.substr(0, kShownChars - 3) + "...";
-    }
-    return text;
+    return jsonPreview(value, kShownChars);
 }
 
 void mismatch(const char* expected, const nlohmann::json& got) {

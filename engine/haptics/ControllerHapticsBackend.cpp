@@ -15,6 +15,9 @@ template <class... Ts>
 struct Overloaded : Ts... {
     using Ts::operator()...;
 };
+// Spelled out for compilers without deduction for aggregates.
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
 
 // The feel of each request, tuned by hand on a controller.
 std::vector<ControllerHapticsBackend::Pulse> presetPattern(HapticPreset preset) {

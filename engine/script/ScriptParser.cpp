@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/JsonText.h"
+
 namespace engine {
 
 namespace {
@@ -16,8 +18,8 @@ struct Word {
 
 // A command or query word with its argument list and the way to write it.
 // Argument letters: w a word, t a key type (int, float or string), c a whole
-// count, r a number of 0 or more, x any number, f an optional finger id (last
-// only), v the rest of the line as a JSON value.
+// count of frames, s a span of seconds, r a number of 0 or more, x any number, f an
+// optional finger id (last only), v the rest of the line as a JSON value.
 template <class Id>
 struct Form {
     std::string_view word;
@@ -29,7 +31,7 @@ struct Form {
 constexpr Form<ScriptVerb> kVerbs[] = {
     {"load", ScriptVerb::Load, "w", "load SCENE"},
     {"frames", ScriptVerb::Frames, "c", "frames N"},
-    {"seconds", ScriptVerb::Seconds, "r", "seconds S"},
+    {"seconds", ScriptVerb::Seconds, "s", "seconds S"},
     {"down", ScriptVerb::Down, "xxf", "down X Y [FINGER]"},
     {"move", ScriptVerb::Move, "xxf", "move X Y [FINGER]"},
     {"up", ScriptVerb::Up, "xxf", "up X Y [FINGER]"},
@@ -132,12 +134,13 @@ std::vector<Word> splitWords(std::string_view line) {
     }
 }
 
-double wholeNumber(const std::string& word, std::string_view usage) {
+// A whole number from 0 to `max`.
+double wholeNumber(const std::string& word, long long max, std::string_view usage) {
     long long value = 0;
     auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (error != std::errc() || end != word.data() + word.size() || value < 0) {
-        throw ScriptFailure("expected a whole number of 0 or more, got '" + word + "'; write `" +
-                            std::string(usage) + "`");
+    if (error != std::errc() || end != word.data() + word.size() || value < 0 || value > max) {
+        throw ScriptFailure("expected a whole number from 0 to " + std::to_string(max) +
+                            ", got '" + word + "'; write `" + std::string(usage) + "`");
     }
     return static_cast<double>(value);
 }
@@ -154,16 +157,24 @@ double number(const std::string& word, bool atLeastZero, std::string_view usage)
     return value;
 }
 
+// A number of seconds from 0 to ScriptParser::kMaxSeconds.
+double seconds(const std::string& word, std::string_view usage) {
+    double value = number(word, true, usage);
+    if (value > ScriptParser::kMaxSeconds) {
+        throw ScriptFailure("expected at most " + std::to_string(static_cast<long long>(ScriptParser::kMaxSeconds)) +
+                            " seconds, got '" + word + "'; write `" + std::string(usage) + "`");
+    }
+    return value;
+}
+
 nlohmann::json jsonValue(std::string_view rest, std::string_view usage) {
-    try {
-        return nlohmann::json::parse(rest);
-    } catch (const nlohmann::json::parse_error& e) {
-        std::string what = e.what();
-        std::size_t tagEnd = what.find("] ");
-        throw ScriptFailure("the expected value is not JSON (" +
-                            (tagEnd == std::string::npos ? what : what.substr(tagEnd + 2)) +
+    std::string problem;
+    std::optional<nlohmann::json> value = readJsonText(rest, problem);
+    if (!value) {
+        throw ScriptFailure("the expected value is not JSON that can be read (" + problem +
                             "); write `" + std::string(usage) + "`");
     }
+    return std::move(*value);
 }
 
 // Checks the words from `next` on against `args` and stores them in `c`.
@@ -188,8 +199,13 @@ void readArguments(ScriptCommand& c, const std::vector<Word>& words, std::size_t
                 c.words.push_back(word);
                 break;
             case 'c':
+                c.numbers.push_back(wholeNumber(word, ScriptParser::kMaxFrames, usage));
+                break;
             case 'f':
-                c.numbers.push_back(wholeNumber(word, usage));
+                c.numbers.push_back(wholeNumber(word, ScriptParser::kMaxFinger, usage));
+                break;
+            case 's':
+                c.numbers.push_back(seconds(word, usage));
                 break;
             case 'r':
             case 'x':

@@ -20,6 +20,13 @@ namespace engine {
 
 class ScriptParser {
   public:
+    // Most frames one `frames` command runs (about 4.6 hours of play at 60 a second).
+    static constexpr long long kMaxFrames = 1'000'000;
+    // Most seconds one `seconds` command runs.
+    static constexpr double kMaxSeconds = 10'000.0;
+    // Highest finger id of `down`, `move` and `up`.
+    static constexpr long long kMaxFinger = 99;
+
     // Parses `source` (read from `file`) into `out`; the first line that does not
     // parse is returned as the problem, with `out` holding the lines before it.
     static std::optional<ScriptProblem> parse(std::string_view source, const std::string& file,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -51,12 +52,19 @@ ScriptSession::ScriptSession(World& world, std::ostream& out, std::string startS
 // ==== Running ================================================================
 
 std::optional<ScriptProblem> ScriptSession::runFile(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        return stop({path, 0, "", "is a folder, not a script file; name a .script file in it"});
+    }
     std::ifstream in(path);
     if (!in) {
         return stop({path, 0, "", "cannot read the script file; check the path"});
     }
     std::stringstream text;
     text << in.rdbuf();
+    if (in.bad()) {
+        return stop({path, 0, "", "the script file could not be read to its end"});
+    }
     return run(text.str(), path);
 }
 

@@ -132,6 +132,7 @@ void Data::InitializeSettingsStore(engine::World& world,
                                    const FloatVariable* totalCurrencyVaraible) {
     engine::SettingsStore& store = world.store();
     if (store.getFloat(Version, 0.0f) >= 1.0f) {
+        KeepLevelInRange(world);
         return;
     }
     if (totalCurrencyVaraible == nullptr) {
@@ -166,6 +167,19 @@ void Data::InitializeSettingsStore(engine::World& world,
     }
     SetBool(world, AppTrackingTransparencyShown, false);
     store.setFloat(Version, 1.0f);
+    store.flush();
+}
+
+void Data::KeepLevelInRange(engine::World& world) {
+    engine::SettingsStore& store = world.store();
+    const int level = store.getInt(Level, 1);
+    if (level >= 1 && level <= MaxLevel) {
+        return;
+    }
+    const int kept = level < 1 ? 1 : MaxLevel;
+    world.log().error("Data: the stored \"Level\" " + std::to_string(level) +
+                        " is out of range; playing level " + std::to_string(kept));
+    store.setInt(Level, kept);
     store.flush();
 }
 

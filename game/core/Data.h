@@ -55,6 +55,7 @@ class Data {
     static constexpr std::string_view HighestScore = "HighestScore";          // key
     static constexpr std::string_view CurrentCharacter = "CurrentCharacter";  // key
     static constexpr std::string_view Version = "Version";  // key: the first-run gate (a float)
+    static constexpr int MaxLevel = 1'000'000;  // highest stored level the game plays
     static constexpr std::string_view Amount = "Amount";    // value-key suffix of upgrades
     static constexpr std::string_view AppTrackingTransparencyShown =
         "AppTrackingTransparencyShown";                                 // key (a bool)
@@ -86,6 +87,11 @@ class Data {
     static void InitializeSettingsStore(engine::World& world,
                                         std::span<const std::shared_ptr<UpgradeVariable>> upgrades,
                                         const FloatVariable* totalCurrencyVaraible);
+
+    // Brings a stored "Level" below 1 or past MaxLevel (a damaged or edited store)
+    // back into range, with a log line, so no reader's level arithmetic overflows.
+    // Runs from InitializeSettingsStore on every scene after the first run.
+    static void KeepLevelInRange(engine::World& world);
 
     // ==== Stored forms ====
     // Stores `value` as the int 1 or 0.

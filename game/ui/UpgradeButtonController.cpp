@@ -77,6 +77,14 @@ void UpgradeButtonController::CheckAvailability() {
     const float money = world().store().getFloat(Data::TotalCurrency, 0.0f);
     const int level = storedLevel();
     const int maxLevel = upgradeVar->UpgradeMaxLevel;
+    if (level > kMaxPricedLevel) {
+        world().log().error("UpgradeButtonController: the stored \"" + keyOf(Data::Level) +
+                                "\" " + std::to_string(level) + " is past " +
+                                std::to_string(kMaxPricedLevel) + "; the upgrade shows maxed",
+                            object().name());
+        MaxButton();
+        return;
+    }
     if (maxLevel != -1 && level > maxLevel) {
         MaxButton();
         return;
@@ -93,6 +101,11 @@ void UpgradeButtonController::CheckAvailability() {
 }
 
 float UpgradeButtonController::CalculateCurrentPrice(int currentUpgradeLevel) const {
+    if (currentUpgradeLevel > kSummedPriceLevels) {
+        const double steps = static_cast<double>(currentUpgradeLevel) - 1.0;
+        return static_cast<float>(upgradeVar->InitialPrice + steps * upgradeVar->increasePerLevel +
+                                  upgradeVar->increaseOfIncrease * steps * (steps - 1.0) / 2.0);
+    }
     // Level by level, the order the recursive rule adds in, so every sum rounds the same.
     float price = upgradeVar->InitialPrice;
     for (int l = 2; l <= currentUpgradeLevel; ++l) {

@@ -10,7 +10,10 @@
 // increasePerLevel + increaseOfIncrease x (L - 2) to level L - 1's price, summed
 // in single precision in that order. The formula never reads the table, so past
 // the table the prices continue from InitialPrice, not from the table's last
-// entry.
+// entry. Past level kSummedPriceLevels the sum is taken in closed form (in double
+// precision), so any stored level is priced at once; a stored level past
+// kMaxPricedLevel (a damaged or edited store) shows the button maxed, with a log
+// line, and cannot be bought.
 //
 // A purchase debits the money first (which re-prices every enabled button, this
 // one still at its old level), then raises the stored level and value, saves,
@@ -112,6 +115,10 @@ class UpgradeButtonController : public engine::Component {
     void SetButtonName();
     // The formula price of `currentUpgradeLevel` (see the note at the top).
     float CalculateCurrentPrice(int currentUpgradeLevel) const;
+    // Highest level priced by summing level by level.
+    static constexpr int kSummedPriceLevels = 10'000;
+    // Highest stored level a button prices; past it the button shows maxed.
+    static constexpr int kMaxPricedLevel = 1'000'000;
 
     // The stored level (1 when missing); needs an upgrade.
     int storedLevel() const;

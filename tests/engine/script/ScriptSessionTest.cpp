@@ -275,6 +275,24 @@ TEST(ScriptSession, TapsAWorldCanvasWidgetWhereTheCameraShowsIt) {
     ASSERT_FALSE(problem) << problem->message();
 }
 
+TEST(ScriptSession, ARunawayLineIsRefusedAndCutInTheMessage) {
+    MenuGame g;
+    std::string deep = "expect active Walker " + std::string(100000, '[') + std::string(100000, ']');
+    auto problem = g.session.run(deep + "\n", "deep.script");
+    ASSERT_TRUE(problem);
+    EXPECT_NE(problem->reason.find("nested deeper than 512 levels"), std::string::npos);
+    EXPECT_LT(problem->message().size(), 400u);
+}
+
+TEST(ScriptSession, AFolderGivenAsTheScriptIsRefused) {
+    MenuGame g;
+    auto problem = g.session.runFile(HOLSTER_SOURCE_DIR "/tests");
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->message(),
+              HOLSTER_SOURCE_DIR "/tests: is a folder, not a script file; name a .script file in it");
+    EXPECT_EQ(g.game.world().time().frameCount(), 0);
+}
+
 TEST(ScriptSession, ABadLineStopsTheSessionNamingTheLine) {
     struct Case {
         const char* line;
@@ -283,7 +301,13 @@ TEST(ScriptSession, ABadLineStopsTheSessionNamingTheLine) {
     };
     const Case cases[] = {
         {"jump 3", "unknown command 'jump'", true},
-        {"frames ten", "expected a whole number of 0 or more, got 'ten'", true},
+        {"frames ten", "expected a whole number from 0 to 1000000, got 'ten'", true},
+        {"frames 9223372036854775807", "from 0 to 1000000, got '9223372036854775807'", true},
+        {"frames 99999999999999999999", "from 0 to 1000000", true},
+        {"seconds 1e300", "expected at most 10000 seconds, got '1e300'", true},
+        {"down 1 2 100", "expected a whole number from 0 to 99, got '100'", true},
+        {"expect key Money float 1e999", "not JSON that can be read (number overflow", true},
+        {"expect key Money float -1e999", "not JSON that can be read (number overflow", true},
         {"down 10", "too few arguments; write `down X Y [FINGER]`", true},
         {"timescale 1 2", "'2' is one too many", true},
         {"tap \"Canvas/Play", "a quoted name is not closed", true},

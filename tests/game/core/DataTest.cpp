@@ -222,3 +222,23 @@ TEST_F(DataTest, DamagedTwoVectorsGiveTheZeroVector) {
 }
 
 }  // namespace
+
+TEST_F(DataTest, AStoredLevelOutOfRangeIsBroughtBackWithALogLine) {
+    struct Case {
+        int stored;
+        int kept;
+    };
+    const Case cases[] = {{7, 7}, {Data::MaxLevel, Data::MaxLevel}, {2147483647, Data::MaxLevel},
+                          {0, 1}, {-2147483647 - 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        store().setFloat("Version", 1.0f);
+        store().setInt("Level", c.stored);
+        world.log().clearCapture();
+
+        Data::InitializeSettingsStore(world, Upgrades{}, &startingMoney);
+
+        EXPECT_EQ(store().getInt("Level"), c.kept);
+        EXPECT_EQ(world.log().entries().size(), c.stored == c.kept ? 0u : 1u);
+    }
+}

@@ -147,6 +147,8 @@ TEST(UpgradeButtonController, PricesTakeTheTableThenTheFormulaFromInitialPrice) 
         // Summed level by level in single precision: 2^24 + 1 rounds back to 2^24 each
         // time, where the closed form (or doubles) would give 2^24 + 2.
         {16777216, 1, 0, {}, 3, 16777216},
+        // Past the summed levels the closed form prices at once.
+        {100, 50, 10, {}, 20000, 100 + 19999.0f * 50 + 10 * 19999.0f * 19998.0f / 2},
     };
     ButtonRig rig(0);
     for (const Case& c : cases) {
@@ -214,6 +216,17 @@ TEST(UpgradeButtonController, WithMaximumThreeThreeLevelsSellThenTheButtonShowsM
     rig.controller->SetCollectable(5000);  // more money never reopens a maxed upgrade
     EXPECT_FALSE(rig.click->interactable());
     EXPECT_EQ(rig.level->text(), "MAX");
+}
+
+TEST(UpgradeButtonController, AStoredLevelPastThePricedRangeShowsMaxedAtOnce) {
+    ButtonRig rig(1e30f);
+    rig.world.store().setInt("IncomeLevel", 2147483647);
+    rig.button->CheckAvailability();
+    EXPECT_FALSE(rig.click->interactable());
+    EXPECT_EQ(rig.level->text(), "MAX");
+    EXPECT_TRUE(rig.world.log().contains(
+        "UpgradeButtonController: the stored \"IncomeLevel\" 2147483647 is past 1000000; the "
+        "upgrade shows maxed"));
 }
 
 TEST(UpgradeButtonController, OnlyWeaponPowerAndHandStartLevelAnnounceTheirPurchase) {
