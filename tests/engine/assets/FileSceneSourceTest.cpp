@@ -73,3 +73,26 @@ TEST(SceneFiles, AGameModeReadsItsOwnBuildList) {
     EXPECT_NE(l.errors()[0].find("modes/none/build.json"), std::string::npos) << l.errors()[0];
     EXPECT_EQ(l.world.scenes().buildList(), (std::vector<std::string>{"Other"}));
 }
+
+TEST(SceneFiles, ScenesOfABuildListLiveNextToIt) {
+    struct Case {
+        const char* buildList;
+        const char* scene;
+        const char* file;
+    };
+    for (const Case& c : {Case{"build.json", "Level 1", "scenes/Level 1.json"},
+                          Case{"modes/arcade_idle/build.json", "Level 1",
+                               "modes/arcade_idle/scenes/Level 1.json"},
+                          Case{"modes/a/b/build.json", "Menu", "modes/a/b/scenes/Menu.json"}}) {
+        EXPECT_EQ(FileSceneSource::scenePath(c.buildList, c.scene), c.file) << c.buildList;
+    }
+
+    // The mode's "Other" is its own file, not the main build's scene of that name.
+    Loading l;
+    auto source = std::make_shared<FileSceneSource>(l.loader, "modes/clicker/build.json");
+    l.world.scenes().setSource(source);
+    ASSERT_TRUE(source->loadBuildList(l.world));
+    ASSERT_TRUE(l.world.loadSceneNow("Other")) << l.errors().back();
+    EXPECT_NE(l.world.find("Clicker Menu"), nullptr);
+    EXPECT_EQ(l.world.find("Menu"), nullptr);
+}
