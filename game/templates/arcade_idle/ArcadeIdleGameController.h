@@ -7,8 +7,8 @@
 // after every finished drop. A level whose buildings need nothing from the start
 // would then never end, so the controller also checks on its first frame and
 // whenever the gameplay panel comes up (the level can only be completed while it
-// shows; that check waits a frame, as the panels are still switching then). A second static access point, like the runner's, names the same
-// component as Singleton<GameController>::instance.
+// shows; that check waits a frame, as the panels are still switching then). A second static access
+// point, like the runner's, names the same component as Singleton<GameController>::instance.
 #pragma once
 
 #include <memory>
@@ -29,10 +29,11 @@ class ArcadeIdleGameController final : public GameController {
     // The registered arcade idle controller; empty until one is created.
     static inline engine::Ref<ArcadeIdleGameController> instance;
 
-    std::vector<engine::Ref<engine::SceneObject>> buildingTargets;  // each has a GenerateZoneController
-    float resourceCollectTime = 0.25f;   // seconds of a pick-up, a drop, a stack move and a pause
-    float resourceCreationTime = 2.0f;   // seconds between two pieces of a collect zone
-    float zoneFillSpeed = 360.0f;        // ring degrees a second while the player stands in a zone
+    std::vector<engine::Ref<engine::SceneObject>>
+        buildingTargets;                // each has a GenerateZoneController
+    float resourceCollectTime = 0.25f;  // seconds of a pick-up, a drop, a stack move and a pause
+    float resourceCreationTime = 2.0f;  // seconds between two pieces of a collect zone
+    float zoneFillSpeed = 360.0f;       // ring degrees a second while the player stands in a zone
     std::shared_ptr<AudioEvent> collectAudio;  // each pick-up
     std::shared_ptr<AudioEvent> dropAudio;     // each drop
 

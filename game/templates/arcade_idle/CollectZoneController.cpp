@@ -55,8 +55,8 @@ void CollectZoneController::ProducePiece() {
             object().name());
         return;
     }
-    engine::SceneObject& piece = world().instantiate(*pieceTemplate, transform().position(),
-                                                     engine::Quat::identity());
+    engine::SceneObject& piece =
+        world().instantiate(*pieceTemplate, transform().position(), engine::Quat::identity());
     piece.transform().setParent(&holder->transform(), true);
     piece.transform().setLocalScale(engine::Vec3::zero());
     ++growing_;
@@ -87,8 +87,10 @@ void CollectZoneController::Restack() {
         if (engine::SceneObject* piece = createdResources[k].get()) {
             const engine::Vec3 place =
                 initialPosition + engine::Vec3{0.0f, static_cast<float>(k) * height, 0.0f};
-            world().tweens().localMove(piece->transform(), place, kPieceTime).ease(
-                engine::Ease::Linear);
+            world()
+                .tweens()
+                .localMove(piece->transform(), place, kPieceTime)
+                .ease(engine::Ease::Linear);
         }
     }
     engine::SceneObject* holder = createdResorucesParent.get();
@@ -120,8 +122,8 @@ engine::Routine CollectZoneController::BehaviourRoutine(engine::Ref<IdlePlayerCo
 
 float CollectZoneController::CreationTime() {
     const ArcadeIdleGameController* controller = ArcadeIdleGameController::instance.get();
-    const float time = controller != nullptr ? controller->resourceCreationTime
-                                             : kFallbackCreationTime;
+    const float time =
+        controller != nullptr ? controller->resourceCreationTime : kFallbackCreationTime;
     return std::max(time, kShortestCreationTime);
 }
 

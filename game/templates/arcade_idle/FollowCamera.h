@@ -15,8 +15,8 @@ class FollowCamera final : public engine::Component {
     ENGINE_COMPONENT(FollowCamera)
 
   public:
-    engine::Ref<engine::SceneObject> target;               // followed
-    engine::Vec3 offset{0.0f, 12.0f, -8.0f};               // from the target
+    engine::Ref<engine::SceneObject> target;  // followed
+    engine::Vec3 offset{0.0f, 12.0f, -8.0f};  // from the target
     float sharpness = 8.0f;  // how fast it closes the gap, per second; 0 sticks at once
 
     // Fields of scene files: target, offset, sharpness.

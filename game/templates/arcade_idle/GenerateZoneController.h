@@ -67,9 +67,9 @@ class GenerateZoneController final : public ZoneController {
     void Restack();
 
     std::vector<engine::Ref<engine::TextMesh>> neededResourcesTexts;  // a line per need
-    engine::Ref<engine::TextMesh> creationZoneTextField;            // the lines' model
-    std::vector<ResourceTuple> resourceBuildingZoneResources;       // delivered, newest first
-    engine::Vec3 initialPosition;                                   // the bottom piece's place
+    engine::Ref<engine::TextMesh> creationZoneTextField;              // the lines' model
+    std::vector<ResourceTuple> resourceBuildingZoneResources;         // delivered, newest first
+    engine::Vec3 initialPosition;                                     // the bottom piece's place
 };
 
 }  // namespace game

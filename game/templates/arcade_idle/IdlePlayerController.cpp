@@ -99,8 +99,8 @@ void IdlePlayerController::onPhysicsStep() {
 }
 
 void IdlePlayerController::Walk(engine::PhysicsBody& body, const engine::Joystick& stick) {
-    const engine::Vec3 direction = engine::Vec3::forward() * stick.vertical() +
-                                   engine::Vec3::right() * stick.horizontal();
+    const engine::Vec3 direction =
+        engine::Vec3::forward() * stick.vertical() + engine::Vec3::right() * stick.horizontal();
     const float speed = playerSpeed ? playerSpeed->Value : 0.0f;
     body.setVelocity(direction * speed);
     if (squaredLength(direction) >= kStill) {

@@ -39,9 +39,9 @@ class IdlePlayerController final : public engine::Component {
     // Where the max label floats, from the player: above and behind.
     static constexpr engine::Vec3 kMaxTextOffset{0.0f, 2.5f, -2.0f};
 
-    std::shared_ptr<FloatVariable> playerSpeed;   // walking speed at full deflection
-    engine::Ref<engine::SceneObject> collectable;  // held by the player; nothing reads it
-    bool canPlayerMove = false;                    // walking allowed
+    std::shared_ptr<FloatVariable> playerSpeed;     // walking speed at full deflection
+    engine::Ref<engine::SceneObject> collectable;   // held by the player; nothing reads it
+    bool canPlayerMove = false;                     // walking allowed
     std::vector<ResourceTuple> collectedResources;  // the carried stack, newest first
 
     // Fields of scene files.
@@ -58,7 +58,8 @@ class IdlePlayerController final : public engine::Component {
     // True while the player carries fewer pieces than it can.
     bool isAvailableForResource() const;
     // Takes `piece`, of type `resourcesData`, onto the stack.
-    void GetResource(engine::SceneObject& piece, std::shared_ptr<ArcadeIdleResources> resourcesData);
+    void GetResource(engine::SceneObject& piece,
+                     std::shared_ptr<ArcadeIdleResources> resourcesData);
     // Hands the newest piece that `creationZone` still needs to it, if any.
     void RequestResource(GenerateZoneController& creationZone);
     // The gameplay panel came up: the player may walk with its joystick.

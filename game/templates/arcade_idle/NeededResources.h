@@ -27,8 +27,7 @@ template <>
 struct FieldKind<game::NeededResources> {
     static constexpr bool kHasRefs = false;
     static void read(game::NeededResources& out, const nlohmann::json& in, FieldReader& reader) {
-        if (!in.is_object() || in.size() != 2 || !in.contains("resource") ||
-            !in.contains("need")) {
+        if (!in.is_object() || in.size() != 2 || !in.contains("resource") || !in.contains("need")) {
             fieldkind::mismatch("{\"resource\": {\"asset\": ...}, \"need\": N}", in);
         }
         FieldKind<std::shared_ptr<game::ArcadeIdleResources>>::read(out.resource, in["resource"],
@@ -36,8 +35,8 @@ struct FieldKind<game::NeededResources> {
         FieldKind<int>::read(out.need, in["need"], reader);
     }
     static nlohmann::json write(const game::NeededResources& v, const RefNamer& namer) {
-        return {{"resource", FieldKind<std::shared_ptr<game::ArcadeIdleResources>>::write(
-                                 v.resource, namer)},
+        return {{"resource",
+                 FieldKind<std::shared_ptr<game::ArcadeIdleResources>>::write(v.resource, namer)},
                 {"need", v.need}};
     }
 };

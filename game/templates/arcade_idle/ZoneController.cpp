@@ -27,7 +27,8 @@ void ZoneController::TriggerEnterWithPlayer(IdlePlayerController& player) {
     engine::Ref<ZoneController> self(this);
     engine::Ref<IdlePlayerController> who(&player);
     gateTween = tweens
-                    .to(*this, [self] { return self ? self->RingArc() : 0.0f; },
+                    .to(
+                        *this, [self] { return self ? self->RingArc() : 0.0f; },
                         [self](float value) {
                             if (ZoneController* zone = self.get()) {
                                 zone->SetRingArc(std::max(value, 0.0f));

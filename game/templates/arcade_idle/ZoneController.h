@@ -33,7 +33,7 @@ class ZoneController : public engine::Component {
     // The tag of every zone's trigger.
     static constexpr const char* kZoneTag = "Zone";
 
-    bool isZoneEnabled = false;                     // the player is inside and the ring started
+    bool isZoneEnabled = false;                       // the player is inside and the ring started
     engine::Ref<engine::SceneObject> detectedPlayer;  // the player inside, if any
 
     // Fields of scene files shared by every kind of zone.

@@ -41,7 +41,8 @@ namespace test {
 // name of the object being built, {"asset": "name"} one of the rig's assets.
 class RigReader final : public engine::FieldReader {
   public:
-    RigReader(engine::SceneObject& root, std::map<std::string, std::shared_ptr<engine::Asset>> assets)
+    RigReader(engine::SceneObject& root,
+              std::map<std::string, std::shared_ptr<engine::Asset>> assets)
         : root_(root), assets_(std::move(assets)) {}
     engine::SceneObject* object(const nlohmann::json& v) override {
         if (v.is_null()) {
@@ -148,7 +149,9 @@ struct ArcadeIdleRig {
         return out;
     }
 
-    bool levelCompletedShown() { return game::PanelManager::IsPanelActive(game::Panel::levelCompletedPanel); }
+    bool levelCompletedShown() {
+        return game::PanelManager::IsPanelActive(game::Panel::levelCompletedPanel);
+    }
 
   private:
     std::shared_ptr<game::ArcadeIdleResources> resource(const char* name) {
@@ -178,10 +181,16 @@ struct ArcadeIdleRig {
         engine::SceneObject& ui = world.createObject("UI");
         ui.setActive(false);
         manager = &ui.addComponent<game::PanelManager>();
-        auto add = [&](auto* panel) { manager->_panels.emplace_back(panel); return panel; };
-        auto* start = add(&world.createObject("Start Panel", &ui.transform()).addComponent<game::StartPanel>());
-        auto* gamePlay = add(&world.createObject("Gameplay Panel", &ui.transform()).addComponent<game::GamePlayPanel>());
-        add(&world.createObject("Level Completed Panel", &ui.transform()).addComponent<game::LevelCompletedPanel>());
+        auto add = [&](auto* panel) {
+            manager->_panels.emplace_back(panel);
+            return panel;
+        };
+        auto* start = add(
+            &world.createObject("Start Panel", &ui.transform()).addComponent<game::StartPanel>());
+        auto* gamePlay = add(&world.createObject("Gameplay Panel", &ui.transform())
+                                  .addComponent<game::GamePlayPanel>());
+        add(&world.createObject("Level Completed Panel", &ui.transform())
+                 .addComponent<game::LevelCompletedPanel>());
         manager->_startingPanel = showGameplay ? static_cast<game::Panel*>(gamePlay) : start;
         ui.setActive(true);
     }

@@ -45,7 +45,8 @@ TEST(IdlePlayerCarrying, ABuildingThatNeedsOnlyStoneTakesTheStonesNewestFirstAnd
     EXPECT_NE(olderStone->transform().parent(), &tower.creationZoneTarget->transform());
     rig.player->RequestResource(tower);
     rig.player->RequestResource(tower);  // nothing fits any more
-    EXPECT_EQ(rig.carried(), (std::vector<game::ArcadeIdleResources*>{rig.wood.get(), rig.wood.get()}));
+    EXPECT_EQ(rig.carried(),
+              (std::vector<game::ArcadeIdleResources*>{rig.wood.get(), rig.wood.get()}));
     EXPECT_EQ(olderStone->transform().parent(), &tower.creationZoneTarget->transform());
     EXPECT_EQ(tower.neededResources[0].need, 3);
 }

@@ -48,7 +48,8 @@ TEST(CollectZone, FillsToItsCapacityAndShowsItsFullSignExactlyWhileFull) {
     game::CollectZoneController& pile = rig.collectZone(rig.wood, 5);
     engine::SceneObject* full = &pile.transform().find("Full 1")->object();
     rig.seconds(8.5f);  // pieces at 1, 3, 5 and 7 s
-    EXPECT_EQ(pile.transform().find("Name 1")->object().getComponent<engine::TextMesh>()->text(), "Wood");
+    EXPECT_EQ(pile.transform().find("Name 1")->object().getComponent<engine::TextMesh>()->text(),
+              "Wood");
     EXPECT_EQ(pile.Pieces().size(), 4u);
     EXPECT_FALSE(full->activeSelf());
     rig.seconds(0.7f);
