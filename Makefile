@@ -7,11 +7,12 @@ JOBS ?= $(shell nproc)
 deps:
 	@./scripts/deps.sh
 
-# Plays the game: make play [MODE=name] [ARGS="..."] (MODE defaults to the runner)
+# Plays the game: make play [MODE=name] [ARGS="..."] (MODE defaults to the runner;
+# without a display a mode plays its own scripts/level1.script)
 play: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release --target holster -j $(JOBS)
-	@./build/release/app/holster $(if $(MODE),--mode $(MODE)) $(or $(ARGS),$(if $(DISPLAY),,--script assets/scripts/level1.script))
+	@./build/release/app/holster $(if $(MODE),--mode $(MODE)) $(or $(ARGS),$(if $(DISPLAY),,--script $(if $(filter-out runner,$(MODE)),assets/modes/$(MODE)/scripts,assets/scripts)/level1.script))
 
 test: deps
 	@cmake --preset $(PRESET) >/dev/null

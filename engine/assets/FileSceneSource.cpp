@@ -25,15 +25,21 @@ std::vector<std::string> readBuildList(const AssetFolder& folder, const std::str
         if (std::find(names.begin(), names.end(), name) != names.end()) {
             throw LoadError(buildFile + ": scene '" + name + "' is listed twice");
         }
-        if (!folder.exists(FileSceneSource::scenePath(name))) {
-            throw LoadError(buildFile + ": scene '" + name + "' has no file " +
-                            FileSceneSource::scenePath(name));
+        const std::string file = FileSceneSource::scenePath(buildFile, name);
+        if (!folder.exists(file)) {
+            throw LoadError(buildFile + ": scene '" + name + "' has no file " + file);
         }
         names.push_back(name);
     }
     return names;
 }
 }  // namespace
+
+std::string FileSceneSource::scenePath(const std::string& buildList, const std::string& name) {
+    const std::size_t slash = buildList.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : buildList.substr(0, slash + 1);
+    return folder + "scenes/" + name + ".json";
+}
 
 FileSceneSource::FileSceneSource(std::shared_ptr<SceneLoader> loader, std::string buildList)
     : loader_(std::move(loader)), buildList_(std::move(buildList)) {}

@@ -114,6 +114,18 @@ MaterialValues valuesOf(const Renderer& renderer, std::size_t slot) {
     return material ? static_cast<MaterialValues>(*material) : MaterialValues{};
 }
 
+// The share of the texture kept, clockwise from its top, that the shader takes as
+// uArc: "_Arc1" itself (1 when absent), or, for a material that sets
+// "_ArcOpenDegrees" to 1, the share left by "_Arc1" degrees open (360 keeps
+// nothing, 0 all of it: a ring that fills as the open arc closes).
+float keptArc(const MaterialProperties& properties) {
+    const float arc = properties.getFloat("_Arc1", 1.0f);
+    if (properties.getFloat("_ArcOpenDegrees", 0.0f) != 1.0f) {
+        return arc;
+    }
+    return std::clamp((360.0f - arc) / 360.0f, 0.0f, 1.0f);
+}
+
 bool drawsRim(const Outline* outline) {
     return outline != nullptr && outline->isActiveAndEnabled() && outline->width() > 0.0f;
 }
@@ -191,7 +203,7 @@ bool MeshPass::batch(const Renderer& renderer, const GpuMesh& gpu) {
     MaterialValues values = valuesOf(renderer, 0);
     if (values.mainTexture || values.color.a < 1.0f || values.mainTextureOffset.x != 0.0f ||
         values.mainTextureOffset.y != 0.0f || values.mainTextureScale.x != 1.0f ||
-        values.mainTextureScale.y != 1.0f || values.properties.getFloat("_Arc1", 1.0f) < 1.0f) {
+        values.mainTextureScale.y != 1.0f || keptArc(values.properties) < 1.0f) {
         return false;
     }
     Mat4 model = poseOf(renderer.object().transform());
@@ -267,7 +279,7 @@ void MeshPass::drawMesh(const GlProgram& program, const GpuMesh& gpu, const Mate
     glVertexAttrib4f(kColorAttribute, values.color.r, values.color.g, values.color.b,
                      values.color.a);
     program.set("uLit", values.shader == "Unlit" ? 0 : 1);
-    program.set("uArc", values.properties.getFloat("_Arc1", 1.0f));
+    program.set("uArc", keptArc(values.properties));
     program.set("uUvTransform", values.mainTextureScale.x, values.mainTextureScale.y,
                 values.mainTextureOffset.x, values.mainTextureOffset.y);
     glBindTexture(GL_TEXTURE_2D, cache_.texture(values.mainTexture));

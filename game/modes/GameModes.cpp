@@ -7,6 +7,7 @@
 #include "game/helper/HelperTypes.h"
 #include "game/modes/EngineTypes.h"
 #include "game/runner/RunnerTypes.h"
+#include "game/templates/arcade_idle/ArcadeIdleTypes.h"
 #include "game/ui/UITypes.h"
 
 namespace game {
@@ -37,10 +38,31 @@ GameMode runnerMode() {
     return mode;
 }
 
+// The shared subsystems without the runner's, then the arcade idle mode's own.
+void registerArcadeIdleModeTypes(engine::ComponentRegistry& components,
+                                 engine::AssetRegistry& assets) {
+    registerEngineTypes(components, assets);
+    registerCoreTypes(components, assets);
+    registerHelperTypes(components, assets);
+    registerUITypes(components, assets);
+    registerArcadeIdleTypes(components, assets);
+}
+
+GameMode arcadeIdleMode() {
+    using Key = GameMode::SummaryKey;
+    GameMode mode;
+    mode.name = "arcade_idle";
+    mode.buildList = GameModes::buildListOf(mode.name);
+    mode.storeFile = GameModes::storeFileOf(mode.name);
+    mode.registerTypes = registerArcadeIdleModeTypes;
+    mode.summary = {{"level", "Level", Key::Kind::Int, 1}};
+    return mode;
+}
+
 }  // namespace
 
 const std::vector<GameMode>& GameModes::all() {
-    static const std::vector<GameMode> modes{runnerMode()};
+    static const std::vector<GameMode> modes{runnerMode(), arcadeIdleMode()};
     return modes;
 }
 

@@ -12,6 +12,7 @@
 #include "game/core/GameController.h"
 #include "game/core/RemoteVariables.h"
 #include "game/helper/MorrowExtensions.h"
+#include "game/templates/arcade_idle/IdlePlayerController.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/PausePanel.h"
 
@@ -62,6 +63,7 @@ void bankCount(engine::World& world, std::shared_ptr<FloatVariable> session, flo
 // ==== Panel ====
 
 void GamePlayPanel::Initialize() {
+    IdlePlayerController::OnIdlePlayerActive.add(this, &GamePlayPanel::ActivateIdleJoystick);
     GameController::OnTotalMoneyChanged.add(this, &GamePlayPanel::SetCollectableText);
     if (engine::Button* retry = retryButton.get()) {
         retry->onClick().add(this, &GamePlayPanel::RetryButtonClicked);
@@ -72,6 +74,7 @@ void GamePlayPanel::Initialize() {
 }
 
 void GamePlayPanel::onDestroy() {
+    IdlePlayerController::OnIdlePlayerActive.remove(this, &GamePlayPanel::ActivateIdleJoystick);
     GameController::OnTotalMoneyChanged.remove(this, &GamePlayPanel::SetCollectableText);
 }
 

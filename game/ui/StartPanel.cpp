@@ -136,6 +136,11 @@ SliderController* StartPanel::HandSlider() {
 }
 
 void StartPanel::InitializeHandEvolveSlider() {
+    // A mode without the hand evolve slider leaves HandEvolveSlider empty.
+    GamePlayPanel* gamePlay = PanelManager::GetPanel<GamePlayPanel>();
+    if (gamePlay != nullptr && !gamePlay->HandEvolveSlider.handle().isSet()) {
+        return;
+    }
     SliderController* slider = HandSlider();
     if (slider == nullptr) {
         world().log().error(

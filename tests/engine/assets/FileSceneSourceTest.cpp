@@ -108,3 +108,26 @@ TEST(SceneFiles, ABrokenBuildListIsRefusedInOneLineAndChangesNothing) {
     }
     std::filesystem::remove_all(dir);
 }
+
+TEST(SceneFiles, ScenesOfABuildListLiveNextToIt) {
+    struct Case {
+        const char* buildList;
+        const char* scene;
+        const char* file;
+    };
+    for (const Case& c : {Case{"build.json", "Level 1", "scenes/Level 1.json"},
+                          Case{"modes/arcade_idle/build.json", "Level 1",
+                               "modes/arcade_idle/scenes/Level 1.json"},
+                          Case{"modes/a/b/build.json", "Menu", "modes/a/b/scenes/Menu.json"}}) {
+        EXPECT_EQ(FileSceneSource::scenePath(c.buildList, c.scene), c.file) << c.buildList;
+    }
+
+    // The mode's "Other" is its own file, not the main build's scene of that name.
+    Loading l;
+    auto source = std::make_shared<FileSceneSource>(l.loader, "modes/clicker/build.json");
+    l.world.scenes().setSource(source);
+    ASSERT_TRUE(source->loadBuildList(l.world));
+    ASSERT_TRUE(l.world.loadSceneNow("Other")) << l.errors().back();
+    EXPECT_NE(l.world.find("Clicker Menu"), nullptr);
+    EXPECT_EQ(l.world.find("Menu"), nullptr);
+}

@@ -189,6 +189,41 @@ TEST_F(OpenGLRendererTest, DrawsOutlinesArcsSquashAndLaterMaterialSlots) {
     EXPECT_EQ(b, 0) << "second slot over the first";
 }
 
+// A ring read by its open arc in degrees ("_ArcOpenDegrees"): 270 degrees open
+// keeps the first quarter clockwise from the top (the upper right), 360 keeps
+// nothing and 0 the whole quad (drawn through the batched path).
+TEST_F(OpenGLRendererTest, AnArcInOpenDegreesKeepsWhatIsNotOpen) {
+    struct Case {
+        float open;
+        bool upperRight, upperLeft, lowerRight;
+    };
+    for (const Case& c : {Case{270, true, false, false}, Case{360, false, false, false},
+                          Case{0, true, true, true}}) {
+        SCOPED_TRACE(c.open);
+        engine::World w;
+        engine::SceneObject& cam = w.createObject("Camera");
+        cam.setTag("MainCamera");
+        cam.transform().setPosition({0, 0, -5});
+        cam.addComponent<engine::Camera>().setBackgroundColor({0, 0, 1});
+        auto ring = std::make_shared<engine::Material>();
+        ring->shader = "Unlit";
+        ring->color = {0, 1, 0};
+        ring->properties.setFloat("_Arc1", c.open);
+        ring->properties.setFloat("_ArcOpenDegrees", 1.0f);
+        engine::SceneObject& quad = w.createObject("Ring");
+        quad.transform().setLocalScale({2, 2, 2});
+        quad.addComponent<engine::MeshRenderer>(engine::PrimitiveShape::Quad)
+            .setSharedMaterial(ring);
+        auto& renderer = w.addSystem<engine::OpenGLRenderer>(w);
+        test::Frame frame = rig.render(w, renderer);
+        const int cx = frame.width / 2, cy = frame.height / 2, d = 12;
+        auto green = [&](int x, int y) { return frame.at(x, y)[1] == 255; };
+        EXPECT_EQ(green(cx + d, cy + d), c.upperRight);
+        EXPECT_EQ(green(cx - d, cy + d), c.upperLeft);
+        EXPECT_EQ(green(cx + d, cy - d), c.lowerRight);
+    }
+}
+
 // 1,000 unlit boxes touching in a 40 x 25 wall, its left, middle and right
 // thirds red, green and yellow: colour alone does not split a batch, so the wall
 // takes few draw calls, and each third still shows its colour.

@@ -15,6 +15,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
 #include "game/core/CoreTypes.h"
+#include "game/templates/arcade_idle/ArcadeIdleTypes.h"
 #include "game/core/ClampVariable.h"
 #include "game/core/Data.h"
 #include "game/core/PitchAudioEvent.h"
@@ -26,7 +27,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Every asset under assets/variables, loaded with the core's types, by path.
+// Every asset under assets/variables, loaded with the core's types (and the arcade
+// idle mode's, for its resources), by path.
 struct ShippedVariables {
     engine::ComponentRegistry components;
     engine::AssetRegistry types;
@@ -35,6 +37,7 @@ struct ShippedVariables {
 
     ShippedVariables() {
         game::registerCoreTypes(components, types);
+        game::registerArcadeIdleTypes(components, types);
         const fs::path root = HOLSTER_SOURCE_DIR "/assets";
         library = std::make_unique<engine::AssetLibrary>(engine::AssetFolder(root), types);
         for (const auto& entry : fs::recursive_directory_iterator(root / "variables")) {
@@ -104,7 +107,7 @@ TEST(ShippedVariables, EverySoundHasClipsAndNoTwoClipsSoundAlike) {
         EXPECT_FALSE(sound->clips.empty());
         ++events;
     }
-    EXPECT_EQ(events, 9u);
+    EXPECT_EQ(events, 10u);  // the runner's nine and the arcade idle drop
     const auto clips = shipped.all<engine::AudioClip>();
     for (std::size_t i = 0; i < clips.size(); ++i) {
         for (std::size_t j = i + 1; j < clips.size(); ++j) {
