@@ -19,6 +19,7 @@ void ModePicker::describe(engine::FieldTable<ModePicker>& f) {
     f.field("window", &ModePicker::window);
     f.field("tileHolder", &ModePicker::tileHolder);
     f.field("tileTemplate", &ModePicker::tileTemplate);
+    f.field("card", &ModePicker::card);
     f.field("tileSpacing", &ModePicker::tileSpacing);
     f.field("chosenMode", &ModePicker::chosenMode);
 }
@@ -45,6 +46,16 @@ void ModePicker::onFirstFrame() {
     for (std::size_t i = 0; i < modes.size(); ++i) {
         BuildTile(modes[i], i);
     }
+    FitCard(modes.size());
+}
+
+void ModePicker::FitCard(std::size_t tileCount) {
+    auto* tileRect = tileTemplate->getComponent<engine::UIRect>();
+    if (!card || tileRect == nullptr || tileCount < 2) {
+        return;
+    }
+    float step = tileRect->size().y + tileSpacing;
+    card->setSize({card->size().x, card->size().y + step * static_cast<float>(tileCount - 1)});
 }
 
 void ModePicker::BuildTile(const GameMode& mode, std::size_t index) {

@@ -6,12 +6,11 @@
 // its open button while its window is still hidden; the window (inactive in the
 // files) is what opens and closes. The tiles are built from `tileTemplate` on the
 // first frame, from GameModes::all(), so a mode added to the build shows without a
-// file change: each tile gets the mode's display name, an icon drawn from the tile
-// icon's texture with the mode's glyph, and the "Current" badge on the mode this
-// world plays (`currentMode`, set by the app). One tap on a tile chooses its mode
-// (the current one too: that starts it again): `chosenMode` keeps it and
-// OnModeChosen carries the name to the app, which ends this game and starts the
-// chosen one when it plays in a window.
+// file change (the card grows a tile's step per mode beyond the first): each tile gets the mode's
+// display name, an icon drawn from the tile icon's texture with the mode's glyph, and the "Current"
+// badge on the mode this world plays (`currentMode`, set by the app). One tap on a tile chooses its
+// mode (the current one too: that starts it again): `chosenMode` keeps it and OnModeChosen carries
+// the name to the app, which ends this game and starts the chosen one when it plays in a window.
 #pragma once
 
 #include <string>
@@ -24,6 +23,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/WorldStatic.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UIRect.h"
 #include "game/modes/GameModes.h"
 
 namespace game {
@@ -38,7 +38,8 @@ class ModePicker final : public engine::Component {
     engine::Ref<engine::SceneObject> window;        // the picker's window, inactive until opened
     engine::Ref<engine::SceneObject> tileHolder;    // the tiles' parent, laid out top down
     engine::Ref<engine::SceneObject> tileTemplate;  // one mode's tile (Icon, Name, Current)
-    float tileSpacing = 24;                         // canvas units between two tiles
+    engine::Ref<engine::UIRect> card;  // the window's card, as tall as one tile in files
+    float tileSpacing = 24;            // canvas units between two tiles
 
     // ==== Run time ====
     std::string chosenMode;  // the mode last chosen here, "" until one is
@@ -68,6 +69,8 @@ class ModePicker final : public engine::Component {
   private:
     // Builds the tile of `mode` as the `index`th under the tile holder.
     void BuildTile(const GameMode& mode, std::size_t index);
+    // Makes the card tall enough for `tileCount` tiles.
+    void FitCard(std::size_t tileCount);
     // The tile icon's sprite with `glyph` drawn instead of the template's.
     static void SetIconGlyph(engine::SceneObject& icon, int glyph);
 
