@@ -1,5 +1,6 @@
 #include "app/ModeSwitch.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -19,16 +20,14 @@ ModeSwitch::~ModeSwitch() {
 }
 
 void ModeSwitch::onModeChosen(std::string name) {
-    const game::GameMode* mode = nullptr;
-    for (const game::GameMode& m : modes_) {
-        mode = m.name == name ? &m : mode;
-    }
-    if (mode == nullptr) {
+    auto found = std::find_if(modes_.begin(), modes_.end(),
+                              [&](const game::GameMode& m) { return m.name == name; });
+    if (found == modes_.end()) {
         log_.error("ModeSwitch: the picker chose \"" + name + "\", which is not one of " +
                    game::GameModes::names() + "; the game goes on");
         return;
     }
-    chosen_ = mode;
+    chosen_ = &*found;
     if (!choicePath_.empty()) {
         game::ModeChoice::write(choicePath_, name, log_);
     }

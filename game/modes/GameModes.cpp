@@ -28,7 +28,8 @@ constexpr Presentation kPresentations[] = {
     {"arcade_idle", "Arcade Idle", 0xf11b},      // gamepad
     {"merge_clicker", "Merge Clicker", 0xf25a},  // pointing hand
     {"merge_gates", "Merge Gates", 0xf0db},      // columns
-    {"merge_runner", "Merge Runner", 0xf018},    // road
+    {"merge_gate_clicker", "Merge Gates", 0xf0db},
+    {"merge_runner", "Merge Runner", 0xf018},  // road
 };
 
 constexpr int kStarGlyph = 0xf005;
@@ -75,8 +76,8 @@ GameMode runnerMode() {
     mode.name = GameModes::kDefaultMode;
     mode.buildList = GameModes::buildListOf(mode.name);
     mode.storeFile = GameModes::storeFileOf(mode.name);
-    mode.displayName = "Gun Runner";
-    mode.iconGlyph = 0xf05b;
+    mode.displayName = GameModes::displayNameOf(mode);
+    mode.iconGlyph = GameModes::iconGlyphOf(mode);
     mode.registerTypes = registerRunnerModeTypes;
     mode.summary = {{"level", "Level", Key::Kind::Int, 1},
                     {"banked money", "TotalCurrency", Key::Kind::Float, 0},

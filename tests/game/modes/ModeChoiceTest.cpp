@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/render/Texture.h"
 #include "engine/store/SettingsStore.h"
 #include "game/modes/GameModes.h"
 #include "game/modes/ModeChoice.h"
@@ -112,7 +113,13 @@ TEST(GameModePresentation, EveryModeReadsWellOnThePicker) {
         GameMode mode;
         mode.name = c.name;
         EXPECT_EQ(GameModes::displayNameOf(mode), c.displayName) << c.name;
-        EXPECT_NE(GameModes::iconGlyphOf(mode), 0) << c.name;
+        // The glyph is one the icon font draws, as the tile icons take it.
+        engine::Texture icon;
+        icon.width = icon.height = 64;
+        icon.glyphFont = "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf";
+        icon.glyph = GameModes::iconGlyphOf(mode);
+        icon.pixels();
+        EXPECT_EQ(icon.problem(), "") << c.name;
     }
     GameMode own;
     own.name = "runner";
