@@ -5,7 +5,9 @@
 // number of frames with a summary printed. --check-layout lists the texts of the
 // shipped panels that do not fit their boxes (app/LayoutCheck.h). --mode picks the
 // game mode (game/modes/GameModes.h): its build list, store file and types. The
-// options are read and checked by app/CommandLine.h.
+// options are read and checked by app/CommandLine.h. Window play starts in the
+// mode of --mode, else the one last chosen on the mode picker, and a choice there
+// ends the game and starts the chosen mode in the same window (app/ModeSwitch.h).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +18,7 @@
 
 #include "app/CommandLine.h"
 #include "app/LayoutCheck.h"
+#include "app/ModeSwitch.h"
 #include "app/SafeAreaOption.h"
 #include "engine/analytics/Heron.h"
 #include "engine/audio/Audio.h"
@@ -30,6 +33,8 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/window/Window.h"
 #include "game/modes/GameModes.h"
+#include "game/modes/ModeChoice.h"
+#include "game/ui/ModePicker.h"
 
 namespace {
 
@@ -153,9 +158,11 @@ std::chrono::microseconds framePeriod(engine::World& world) {
     return std::chrono::microseconds(1'000'000 / (fps > 0 ? fps : 60));
 }
 
-// Plays in `window` until the player closes it. While a scene loads, the window
+// Plays in `window` until the player closes it or chooses a mode on the picker
+// (`modes`, the game then ends after that frame). While a scene loads, the window
 // keeps answering the desktop and shows the open scene again every frame period.
-int playWindow(engine::World& world, const std::string& scene, engine::Window& window) {
+int playWindow(engine::World& world, const std::string& scene, engine::Window& window,
+               const app::ModeSwitch& modes) {
     window.resizeScreen(world);
     auto& renderer = world.addSystem<engine::OpenGLRenderer>(world);
     window.keepAliveWhileLoading(
@@ -165,7 +172,7 @@ int playWindow(engine::World& world, const std::string& scene, engine::Window& w
     if (!world.loadSceneNow(scene)) {
         return 1;
     }
-    while (window.pumpEvents(world)) {
+    while (modes.chosen() == nullptr && window.pumpEvents(world)) {
         auto frameStart = std::chrono::steady_clock::now();
         world.runFrame();
         window.swap();
@@ -176,18 +183,62 @@ int playWindow(engine::World& world, const std::string& scene, engine::Window& w
 
 // How the game is set up for the chosen mode: its build list and types, the store
 // file `settings` ("" keeps it in memory).
-engine::HeadlessGame::Options gameOptions(const Options& options, const std::string& settings,
-                                          bool realClock) {
-    return {options.assets, settings, options.seed, realClock, options.mode->buildList};
+engine::HeadlessGame::Options gameOptions(const Options& options, const game::GameMode& mode,
+                                          const std::string& settings, bool realClock) {
+    return {options.assets, settings, options.seed, realClock, mode.buildList};
 }
 
 // The layout check on the fixed-step clock, with the store in memory so every
 // run starts from the first-run defaults.
 int runLayoutCheck(const Options& options) {
-    engine::HeadlessGame game(gameOptions(options, options.settings, false),
+    engine::HeadlessGame game(gameOptions(options, *options.mode, options.settings, false),
                               options.mode->registerTypes);
     game.world().log().setStderr(false);
     return app::checkLayout(game.world(), std::cout);
+}
+
+// Plays one game of `mode`: a session script, a screenshot, window play (with
+// `modes` listening for the picker's choice) or a headless run of frames.
+int playGame(const Options& options, const game::GameMode& mode, engine::Window* window,
+             const app::ModeSwitch* modes) {
+    bool scripted = !options.script.empty();
+    // Scripted runs keep the store in memory unless told otherwise, so they replay.
+    std::string settings = options.settings.empty() && !scripted
+                               ? engine::SettingsStore::defaultPath(mode.storeFile)
+                               : options.settings;
+    bool playsInWindow = modes != nullptr;
+    engine::HeadlessGame game(gameOptions(options, mode, settings, playsInWindow),
+                              mode.registerTypes);
+    game::ModePicker::currentMode.in(game.world()) = mode.name;
+    std::string events =
+        options.analytics.empty() ? engine::Heron::defaultEventsPath() : options.analytics;
+    engine::Heron::of(game.world()).initialize(events, options.assets + "/remote_values.json");
+    // The screen takes the run's size before the safe area is checked against it.
+    if (window) {
+        window->resizeScreen(game.world());
+    }
+    std::string problem;
+    if (!app::SafeAreaOption::apply(game.world(), options.safeArea, problem)) {
+        std::fprintf(stderr, "holster: %s\n", problem.c_str());
+        return 2;
+    }
+    std::string scene = options.scene.empty() ? game.firstScene() : options.scene;
+    if (scene.empty()) {
+        std::fprintf(stderr, "holster: no scene to play in %s/%s\n", options.assets.c_str(),
+                     mode.buildList.c_str());
+        return 1;
+    }
+    if (scripted) {
+        return runScript(game.world(), mode, scene, options.script, window, options.screenshot);
+    }
+    if (window && !options.screenshot.empty()) {
+        return screenshot(game.world(), scene, options.frames.value_or(1), *window,
+                          options.screenshot);
+    }
+    if (window && modes != nullptr) {
+        return playWindow(game.world(), scene, *window, *modes);
+    }
+    return playScene(game.world(), mode, scene, options.frames.value_or(600));
 }
 
 }  // namespace
@@ -216,41 +267,23 @@ int main(int argc, char** argv) {
     if (failed) {
         return 1;
     }
-    // Scripted runs keep the store in memory unless told otherwise, so they replay.
-    std::string settings = options.settings.empty() && !scripted
-                               ? engine::SettingsStore::defaultPath(options.mode->storeFile)
-                               : options.settings;
     bool playsInWindow = window && options.screenshot.empty() && !scripted;
-    engine::HeadlessGame game(gameOptions(options, settings, playsInWindow),
-                              options.mode->registerTypes);
-    std::string events =
-        options.analytics.empty() ? engine::Heron::defaultEventsPath() : options.analytics;
-    engine::Heron::of(game.world()).initialize(events, options.assets + "/remote_values.json");
-    // The screen takes the run's size before the safe area is checked against it.
-    if (window) {
-        window->resizeScreen(game.world());
+    if (!playsInWindow) {
+        return playGame(options, *options.mode, window.get(), nullptr);
     }
-    std::string problem;
-    if (!app::SafeAreaOption::apply(game.world(), options.safeArea, problem)) {
-        std::fprintf(stderr, "holster: %s\n", problem.c_str());
-        return 2;
+    std::string choicePath = game::ModeChoice::defaultPath();
+    engine::Log launchLog;
+    const game::GameMode* mode = &app::ModeSwitch::launchMode(
+        app::ModeSwitch::modeAsked(argc, argv) ? options.mode : nullptr, choicePath, launchLog);
+    for (;;) {
+        app::ModeSwitch modes(choicePath, launchLog);
+        int status = playGame(options, *mode, window.get(), &modes);
+        if (modes.chosen() == nullptr) {
+            return status;
+        }
+        // The chosen mode starts afresh: its first scene, its own store file.
+        mode = modes.chosen();
+        options.scene.clear();
+        options.settings.clear();
     }
-    std::string scene = options.scene.empty() ? game.firstScene() : options.scene;
-    if (scene.empty()) {
-        std::fprintf(stderr, "holster: no scene to play in %s/%s\n", options.assets.c_str(),
-                     options.mode->buildList.c_str());
-        return 1;
-    }
-    if (scripted) {
-        return runScript(game.world(), *options.mode, scene, options.script, window.get(),
-                         options.screenshot);
-    }
-    if (window && !options.screenshot.empty()) {
-        return screenshot(game.world(), scene, options.frames.value_or(1), *window,
-                          options.screenshot);
-    }
-    if (window) {
-        return playWindow(game.world(), scene, *window);
-    }
-    return playScene(game.world(), *options.mode, scene, options.frames.value_or(600));
 }

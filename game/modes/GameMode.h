@@ -28,9 +28,11 @@ struct GameMode {
         double fallback = 0;  // printed when the key is not stored
     };
 
-    std::string name;       // as given to --mode, "runner"
-    std::string buildList;  // the build list file, relative to the assets folder
-    std::string storeFile;  // the settings store file name in the player's data directory
+    std::string name;         // as given to --mode, "runner"
+    std::string displayName;  // shown to the player on the mode picker, "Gun Runner"
+    int iconGlyph = 0;        // icon font character of its picker tile (decimal, as in textures)
+    std::string buildList;    // the build list file, relative to the assets folder
+    std::string storeFile;    // the settings store file name in the player's data directory
     engine::HeadlessGame::RegisterTypes registerTypes;  // every type its files may name
     std::vector<SummaryKey> summary;                    // the store keys the summary prints
 };

@@ -1,5 +1,7 @@
 #include "game/modes/GameModes.h"
 
+#include <cctype>
+
 #include "engine/assets/FileSceneSource.h"
 #include "engine/store/SettingsStore.h"
 #include "game/core/CoreTypes.h"
@@ -13,6 +15,50 @@
 namespace game {
 
 namespace {
+
+// How the game presents each mode it ships or plans, by name: a mode whose entry
+// sets no display name or icon still reads well on the picker.
+struct Presentation {
+    const char* name;
+    const char* displayName;
+    int iconGlyph;  // Font Awesome character codes, as the icon textures take them
+};
+
+constexpr Presentation kPresentations[] = {
+    {"runner", "Gun Runner", 0xf05b},            // crosshairs
+    {"arcade_idle", "Arcade Idle", 0xf11b},      // gamepad
+    {"merge_clicker", "Merge Clicker", 0xf25a},  // pointing hand
+    {"merge_gates", "Merge Gates", 0xf0db},      // columns
+    {"merge_gate_clicker", "Merge Gates", 0xf0db},
+    {"merge_runner", "Merge Runner", 0xf018},  // road
+};
+
+constexpr int kStarGlyph = 0xf005;
+
+const Presentation* presentationOf(const std::string& name) {
+    for (const Presentation& p : kPresentations) {
+        if (name == p.name) {
+            return &p;
+        }
+    }
+    return nullptr;
+}
+
+// "merge_runner" -> "Merge Runner".
+std::string nameInWords(const std::string& name) {
+    std::string out;
+    bool wordStart = true;
+    for (char c : name) {
+        if (c == '_' || c == '-' || c == ' ') {
+            out += ' ';
+            wordStart = true;
+            continue;
+        }
+        out += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        wordStart = false;
+    }
+    return out;
+}
 
 // The shared subsystems every mode names, then the runner's own and the gun-hand
 // gameplay built on it.
@@ -31,6 +77,8 @@ GameMode runnerMode() {
     mode.name = GameModes::kDefaultMode;
     mode.buildList = GameModes::buildListOf(mode.name);
     mode.storeFile = GameModes::storeFileOf(mode.name);
+    mode.displayName = GameModes::displayNameOf(mode);
+    mode.iconGlyph = GameModes::iconGlyphOf(mode);
     mode.registerTypes = registerRunnerModeTypes;
     mode.summary = {{"level", "Level", Key::Kind::Int, 1},
                     {"banked money", "TotalCurrency", Key::Kind::Float, 0},
@@ -89,6 +137,22 @@ std::string GameModes::names() {
 
 std::string GameModes::storeFileOf(const std::string& name) {
     return name == kDefaultMode ? engine::SettingsStore::kDefaultFileName : name + ".db";
+}
+
+std::string GameModes::displayNameOf(const GameMode& mode) {
+    if (!mode.displayName.empty()) {
+        return mode.displayName;
+    }
+    const Presentation* p = presentationOf(mode.name);
+    return p != nullptr ? p->displayName : nameInWords(mode.name);
+}
+
+int GameModes::iconGlyphOf(const GameMode& mode) {
+    if (mode.iconGlyph != 0) {
+        return mode.iconGlyph;
+    }
+    const Presentation* p = presentationOf(mode.name);
+    return p != nullptr ? p->iconGlyph : kStarGlyph;
 }
 
 std::string GameModes::buildListOf(const std::string& name) {

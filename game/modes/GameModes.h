@@ -26,6 +26,12 @@ class GameModes {
     // The store file of a mode: the main mode keeps the players' settings.db, every
     // other mode has "<name>.db" beside it.
     static std::string storeFileOf(const std::string& name);
+    // The name a player reads for `mode`: its own display name, else the one the
+    // game gives that mode's name, else its name in words ("merge_runner" -> "Merge Runner").
+    static std::string displayNameOf(const GameMode& mode);
+    // The icon glyph of `mode`'s picker tile: its own, else the one the game gives
+    // that mode's name, else a star.
+    static int iconGlyphOf(const GameMode& mode);
     // The build list of a mode: build.json for the main mode, else
     // modes/<name>/build.json.
     static std::string buildListOf(const std::string& name);

@@ -10,6 +10,7 @@
 #include "game/ui/LevelProgressController.h"
 #include "game/ui/LevelSliderController.h"
 #include "game/ui/LoadingBar.h"
+#include "game/ui/ModePicker.h"
 #include "game/ui/MainMenuPanel.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/PausePanel.h"
@@ -55,6 +56,7 @@ void registerUITypes(engine::ComponentRegistry& components,
     components.add<SettingsMenuPanel>();
     components.add<PopUpPanel>();
     components.add<RecordingPanel>();
+    components.add<ModePicker>();
 
     // Upgrades and the level-up slider.
     components.add<UpgradePanel>();
