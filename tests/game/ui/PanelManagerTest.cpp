@@ -142,7 +142,7 @@ TEST(PanelManager, WithoutAStartingPanelNothingIsCurrent) {
     }
 }
 
-TEST(PanelManager, APanelOfAnotherModeAnswersForItsBaseType) {
+TEST(PanelManager, APanelOfAnotherModeAnswersForItsBaseTypeAndServesItsRole) {
     engine::World world;
     engine::SceneObject& ui = world.createObject("UI");
     auto& manager = ui.addComponent<PanelManager>();
@@ -151,8 +151,11 @@ TEST(PanelManager, APanelOfAnotherModeAnswersForItsBaseType) {
     manager._panels.emplace_back(&mode);
     world.runFrame();
     EXPECT_EQ(PanelManager::GetPanel<game::GamePlayPanel>(), &mode);
+    EXPECT_EQ(PanelManager::GetPanel(game::Panel::gamePlayPanel), &mode);
+    EXPECT_EQ(PanelManager::GetPanel<game::CoinCounter>(), &mode);
     PanelManager::ShowPanel<game::GamePlayPanel>(false, true);
     EXPECT_TRUE(PanelManager::IsPanelActive<game::GamePlayPanel>());
+    EXPECT_TRUE(PanelManager::IsPanelActive(game::Panel::gamePlayPanel));
 }
 
 TEST(PanelManager, MainPanelsAreFoundTestedAndShownByTheirRole) {
@@ -178,18 +181,4 @@ TEST(PanelManager, MainPanelsAreFoundTestedAndShownByTheirRole) {
         rig.gamePlay);
     EXPECT_EQ(rig.pause->role(), 0);
     EXPECT_EQ(rig.settings->role(), 0);
-}
-
-TEST(PanelManager, AnotherModesPanelServesItsRole) {
-    engine::World world;
-    engine::SceneObject& ui = world.createObject("UI");
-    auto& manager = ui.addComponent<PanelManager>();
-    auto& mode =
-        world.createObject("Mode Panel", &ui.transform()).addComponent<ModeGamePlayPanel>();
-    manager._panels.emplace_back(&mode);
-    world.runFrame();
-    EXPECT_EQ(PanelManager::GetPanel(game::Panel::gamePlayPanel), &mode);
-    EXPECT_EQ(PanelManager::GetPanel<game::CoinCounter>(), &mode);
-    PanelManager::ShowPanel(game::Panel::gamePlayPanel, false, true);
-    EXPECT_TRUE(PanelManager::IsPanelActive(game::Panel::gamePlayPanel));
 }
