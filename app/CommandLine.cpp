@@ -31,8 +31,7 @@ std::optional<unsigned long long> wholeNumber(std::string_view option, const cha
 }
 
 // The options that take a value, each read into `out`; false with `problem` set.
-bool readValue(std::string_view option, const char* value, CommandLine& out,
-               std::string& problem) {
+bool readValue(std::string_view option, const char* value, CommandLine& out, std::string& problem) {
     if (option == "--mode") {
         out.mode = game::GameModes::find(value);
         if (out.mode == nullptr) {
@@ -62,13 +61,13 @@ bool readValue(std::string_view option, const char* value, CommandLine& out,
         }
         return out.safeArea.has_value();
     }
-    std::string* text = option == "--screenshot" ? &out.screenshot
-                        : option == "--script"   ? &out.script
-                        : option == "--assets"   ? &out.assets
-                        : option == "--scene"    ? &out.scene
+    std::string* text = option == "--screenshot"  ? &out.screenshot
+                        : option == "--script"    ? &out.script
+                        : option == "--assets"    ? &out.assets
+                        : option == "--scene"     ? &out.scene
                         : option == "--analytics" ? &out.analytics
-                        : option == "--settings" ? &out.settings
-                                                 : nullptr;
+                        : option == "--settings"  ? &out.settings
+                                                  : nullptr;
     if (text == nullptr) {
         problem = "unknown or incomplete option '" + std::string(option) + "' (try --help)";
         return false;
@@ -95,8 +94,7 @@ bool consistent(const CommandLine& out, std::string& problem) {
 
 }  // namespace
 
-bool CommandLine::parse(int argc, const char* const* argv, CommandLine& out,
-                        std::string& problem) {
+bool CommandLine::parse(int argc, const char* const* argv, CommandLine& out, std::string& problem) {
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {

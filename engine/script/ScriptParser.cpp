@@ -140,8 +140,8 @@ double wholeNumber(const std::string& word, long long max, std::string_view usag
     long long value = 0;
     auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
     if (error != std::errc() || end != word.data() + word.size() || value < 0 || value > max) {
-        throw ScriptFailure("expected a whole number from 0 to " + std::to_string(max) +
-                            ", got '" + word + "'; write `" + std::string(usage) + "`");
+        throw ScriptFailure("expected a whole number from 0 to " + std::to_string(max) + ", got '" +
+                            word + "'; write `" + std::string(usage) + "`");
     }
     return static_cast<double>(value);
 }
@@ -162,7 +162,8 @@ double number(const std::string& word, bool atLeastZero, std::string_view usage)
 double seconds(const std::string& word, std::string_view usage) {
     double value = number(word, true, usage);
     if (value > ScriptParser::kMaxSeconds) {
-        throw ScriptFailure("expected at most " + std::to_string(static_cast<long long>(ScriptParser::kMaxSeconds)) +
+        throw ScriptFailure("expected at most " +
+                            std::to_string(static_cast<long long>(ScriptParser::kMaxSeconds)) +
                             " seconds, got '" + word + "'; write `" + std::string(usage) + "`");
     }
     return value;

@@ -178,7 +178,7 @@ void Data::KeepLevelInRange(engine::World& world) {
     }
     const int kept = level < 1 ? 1 : MaxLevel;
     world.log().error("Data: the stored \"Level\" " + std::to_string(level) +
-                        " is out of range; playing level " + std::to_string(kept));
+                      " is out of range; playing level " + std::to_string(kept));
     store.setInt(Level, kept);
     store.flush();
 }

@@ -55,7 +55,7 @@ class Data {
     static constexpr std::string_view HighestScore = "HighestScore";          // key
     static constexpr std::string_view CurrentCharacter = "CurrentCharacter";  // key
     static constexpr std::string_view Version = "Version";  // key: the first-run gate (a float)
-    static constexpr int MaxLevel = 1'000'000;  // highest stored level the game plays
+    static constexpr int MaxLevel = 1'000'000;              // highest stored level the game plays
     static constexpr std::string_view Amount = "Amount";    // value-key suffix of upgrades
     static constexpr std::string_view AppTrackingTransparencyShown =
         "AppTrackingTransparencyShown";                                 // key (a bool)

@@ -20,8 +20,9 @@ void RemoteVariables::onCreate() {
         return;
     }
     const engine::Heron& heron = engine::Heron::of(world());
-    interstitialWaitTime = heron.remoteInt(
-        "interstitial_wait_time", valueOr(interstitialWaitTimeDefault, kDefaultInterstitialWaitTime));
+    interstitialWaitTime =
+        heron.remoteInt("interstitial_wait_time",
+                        valueOr(interstitialWaitTimeDefault, kDefaultInterstitialWaitTime));
     interstitial_start_level =
         heron.remoteInt("interstitial_start_level",
                         valueOr(interstitialStartLevelDefault, kDefaultInterstitialStartLevel));

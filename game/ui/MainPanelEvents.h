@@ -11,8 +11,8 @@
 namespace game {
 
 struct MainPanelEvents {
-    Panel::SidePanels flag;  // the main panel's flag
-    engine::Event<>& shown;  // raised at the end of its show
+    Panel::SidePanels flag;   // the main panel's flag
+    engine::Event<>& shown;   // raised at the end of its show
     engine::Event<>& hidden;  // raised after its hide
 
     // The four main panels' events.

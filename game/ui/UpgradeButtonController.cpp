@@ -81,8 +81,8 @@ void UpgradeButtonController::CheckAvailability() {
     const int level = storedLevel();
     const int maxLevel = upgradeVar->UpgradeMaxLevel;
     if (level > kMaxPricedLevel) {
-        world().log().error("UpgradeButtonController: the stored \"" + keyOf(Data::Level) +
-                                "\" " + std::to_string(level) + " is past " +
+        world().log().error("UpgradeButtonController: the stored \"" + keyOf(Data::Level) + "\" " +
+                                std::to_string(level) + " is past " +
                                 std::to_string(kMaxPricedLevel) + "; the upgrade shows maxed",
                             object().name());
         MaxButton();

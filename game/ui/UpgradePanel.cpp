@@ -18,7 +18,6 @@ namespace game {
 
 namespace {
 
-
 // The flag of main panel T when its object is active; 0 when hidden, and 0 after
 // an error when the panel manager lacks it.
 template <class T>

@@ -121,7 +121,8 @@ engine::Routine CollectZoneController::BehaviourRoutine(engine::Ref<IdlePlayerCo
 }
 
 float CollectZoneController::CreationTime() {
-    const ArcadeIdleGameController* controller = GameController::instance.as<ArcadeIdleGameController>();
+    const ArcadeIdleGameController* controller =
+        GameController::instance.as<ArcadeIdleGameController>();
     const float time =
         controller != nullptr ? controller->resourceCreationTime : kFallbackCreationTime;
     return std::max(time, kShortestCreationTime);

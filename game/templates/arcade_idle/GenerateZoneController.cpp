@@ -119,7 +119,8 @@ void GenerateZoneController::Delivered(const std::shared_ptr<ArcadeIdleResources
             text->setText(NeedLine(neededResources[i]));
         }
     }
-    if (ArcadeIdleGameController* controller = GameController::instance.as<ArcadeIdleGameController>()) {
+    if (ArcadeIdleGameController* controller =
+            GameController::instance.as<ArcadeIdleGameController>()) {
         controller->CheckBuildings();
     }
     Restack();

@@ -171,7 +171,8 @@ void IdlePlayerController::GetResource(engine::SceneObject& piece,
             }
         });
     Restack();
-    if (ArcadeIdleGameController* controller = GameController::instance.as<ArcadeIdleGameController>()) {
+    if (ArcadeIdleGameController* controller =
+            GameController::instance.as<ArcadeIdleGameController>()) {
         controller->PlaySound(controller->collectAudio);
     }
 }
@@ -186,7 +187,8 @@ void IdlePlayerController::RequestResource(GenerateZoneController& creationZone)
             collectedResources.erase(piece);
             creationZone.PlaceNewItem(delivered);
             Restack();
-            if (ArcadeIdleGameController* controller = GameController::instance.as<ArcadeIdleGameController>()) {
+            if (ArcadeIdleGameController* controller =
+                    GameController::instance.as<ArcadeIdleGameController>()) {
                 controller->PlaySound(controller->dropAudio);
             }
             return;
@@ -221,7 +223,8 @@ void IdlePlayerController::ShowMaxText(bool show) {
 }
 
 float IdlePlayerController::CollectTime() const {
-    const ArcadeIdleGameController* controller = GameController::instance.as<ArcadeIdleGameController>();
+    const ArcadeIdleGameController* controller =
+        GameController::instance.as<ArcadeIdleGameController>();
     return controller != nullptr ? std::max(controller->resourceCollectTime, 0.0f)
                                  : kFallbackCollectTime;
 }

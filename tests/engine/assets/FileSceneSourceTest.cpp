@@ -115,10 +115,10 @@ TEST(SceneFiles, ScenesOfABuildListLiveNextToIt) {
         const char* scene;
         const char* file;
     };
-    for (const Case& c : {Case{"build.json", "Level 1", "scenes/Level 1.json"},
-                          Case{"modes/arcade_idle/build.json", "Level 1",
-                               "modes/arcade_idle/scenes/Level 1.json"},
-                          Case{"modes/a/b/build.json", "Menu", "modes/a/b/scenes/Menu.json"}}) {
+    for (const Case& c :
+         {Case{"build.json", "Level 1", "scenes/Level 1.json"},
+          Case{"modes/arcade_idle/build.json", "Level 1", "modes/arcade_idle/scenes/Level 1.json"},
+          Case{"modes/a/b/build.json", "Menu", "modes/a/b/scenes/Menu.json"}}) {
         EXPECT_EQ(FileSceneSource::scenePath(c.buildList, c.scene), c.file) << c.buildList;
     }
 

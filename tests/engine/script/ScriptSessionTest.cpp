@@ -279,7 +279,8 @@ TEST(ScriptSession, TapsAWorldCanvasWidgetWhereTheCameraShowsIt) {
 
 TEST(ScriptSession, ARunawayLineIsRefusedAndCutInTheMessage) {
     MenuGame g;
-    std::string deep = "expect active Walker " + std::string(100000, '[') + std::string(100000, ']');
+    std::string deep =
+        "expect active Walker " + std::string(100000, '[') + std::string(100000, ']');
     auto problem = g.session.run(deep + "\n", "deep.script");
     ASSERT_TRUE(problem);
     EXPECT_NE(problem->reason.find("nested deeper than 512 levels"), std::string::npos);
@@ -290,8 +291,8 @@ TEST(ScriptSession, AFolderGivenAsTheScriptIsRefused) {
     MenuGame g;
     auto problem = g.session.runFile(HOLSTER_SOURCE_DIR "/tests");
     ASSERT_TRUE(problem);
-    EXPECT_EQ(problem->message(),
-              HOLSTER_SOURCE_DIR "/tests: is a folder, not a script file; name a .script file in it");
+    EXPECT_EQ(problem->message(), HOLSTER_SOURCE_DIR
+              "/tests: is a folder, not a script file; name a .script file in it");
     EXPECT_EQ(g.game.world().time().frameCount(), 0);
 }
 

@@ -228,8 +228,11 @@ TEST_F(DataTest, AStoredLevelOutOfRangeIsBroughtBackWithALogLine) {
         int stored;
         int kept;
     };
-    const Case cases[] = {{7, 7}, {Data::MaxLevel, Data::MaxLevel}, {2147483647, Data::MaxLevel},
-                          {0, 1}, {-2147483647 - 1, 1}};
+    const Case cases[] = {{7, 7},
+                          {Data::MaxLevel, Data::MaxLevel},
+                          {2147483647, Data::MaxLevel},
+                          {0, 1},
+                          {-2147483647 - 1, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         store().setFloat("Version", 1.0f);

@@ -14,14 +14,14 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
-#include "game/core/CoreTypes.h"
-#include "game/templates/arcade_idle/ArcadeIdleTypes.h"
 #include "game/core/ClampVariable.h"
+#include "game/core/CoreTypes.h"
 #include "game/core/Data.h"
 #include "game/core/PitchAudioEvent.h"
 #include "game/core/SimpleAudioEvent.h"
 #include "game/core/StringVariable.h"
 #include "game/core/UpgradeVariable.h"
+#include "game/templates/arcade_idle/ArcadeIdleTypes.h"
 
 namespace fs = std::filesystem;
 
