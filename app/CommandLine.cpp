@@ -34,6 +34,7 @@ std::optional<unsigned long long> wholeNumber(std::string_view option, const cha
 bool readValue(std::string_view option, const char* value, CommandLine& out, std::string& problem) {
     if (option == "--mode") {
         out.mode = game::GameModes::find(value);
+        out.modeGiven = true;
         if (out.mode == nullptr) {
             problem = "unknown mode '" + std::string(value) +
                       "'; the modes are: " + game::GameModes::names();

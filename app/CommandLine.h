@@ -19,11 +19,12 @@ namespace app {
 
 struct CommandLine {
     const game::GameMode* mode = &game::GameModes::main();
-    std::string assets;     // empty: the project's assets folder
-    std::string scene;      // empty: the first scene of the build list
-    std::string settings;   // empty: in memory with --script, else the mode's file
-    std::string script;     // empty: no session script
-    std::string analytics;  // empty: the player's data directory
+    bool modeGiven = false;  // --mode named the mode (else window play takes the stored choice)
+    std::string assets;      // empty: the project's assets folder
+    std::string scene;       // empty: the first scene of the build list
+    std::string settings;    // empty: in memory with --script, else the mode's file
+    std::string script;      // empty: no session script
+    std::string analytics;   // empty: the player's data directory
     uint64_t seed = engine::Random::kDefaultSeed;
     std::string screenshot;  // PNG to write after --frames frames (default 1)
     bool headless = false;

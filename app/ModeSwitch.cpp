@@ -39,13 +39,4 @@ const game::GameMode& ModeSwitch::launchMode(const game::GameMode* asked,
     return asked != nullptr ? *asked : game::ModeChoice::read(choicePath, log, modes);
 }
 
-bool ModeSwitch::modeAsked(int argc, const char* const* argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--mode") {
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace app

@@ -39,8 +39,6 @@ class ModeSwitch {
     static const game::GameMode& launchMode(
         const game::GameMode* asked, const std::string& choicePath, engine::Log& log,
         const std::vector<game::GameMode>& modes = game::GameModes::all());
-    // True when `argv` names a mode (--mode NAME).
-    static bool modeAsked(int argc, const char* const* argv);
 
   private:
     void onModeChosen(std::string name);

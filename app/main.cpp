@@ -274,7 +274,7 @@ int main(int argc, char** argv) {
     std::string choicePath = game::ModeChoice::defaultPath();
     engine::Log launchLog;
     const game::GameMode* mode = &app::ModeSwitch::launchMode(
-        app::ModeSwitch::modeAsked(argc, argv) ? options.mode : nullptr, choicePath, launchLog);
+        options.modeGiven ? options.mode : nullptr, choicePath, launchLog);
     for (;;) {
         app::ModeSwitch modes(choicePath, launchLog);
         int status = playGame(options, *mode, window.get(), &modes);

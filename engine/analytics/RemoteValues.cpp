@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <fstream>
 #include <limits>
+#include <sstream>
+
+#include "engine/core/JsonText.h"
 
 namespace engine {
 
@@ -19,14 +22,17 @@ bool RemoteValues::load(const std::string& path) {
                   "; every remote value keeps its default");
         return false;
     }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string problem;
+    std::optional<nlohmann::json> doc = readJsonText(text.str(), problem);
+    if (!doc || !doc->is_object()) {
         log_.error("Heron: remote values file " + path +
-                   (doc.is_discarded() ? " is not valid JSON" : " is not a JSON object") +
+                   (doc ? " is not a JSON object" : " is not valid JSON (" + problem + ")") +
                    "; write it as {\"key\": value, ...}. Using the defaults");
         return false;
     }
-    values_ = std::move(doc);
+    values_ = std::move(*doc);
     return true;
 }
 

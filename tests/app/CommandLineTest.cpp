@@ -67,3 +67,19 @@ TEST(CommandLine, GoodValuesAreTaken) {
     EXPECT_TRUE(help.help);
     EXPECT_NE(CommandLine::usage().find("--safe-area X,Y,W,H"), std::string::npos);
 }
+
+TEST(CommandLine, TheCommandLineNamesAModeOnlyWithTheModeOption) {
+    struct Case {
+        std::vector<const char*> args;
+        bool asked;
+    };
+    const Case cases[] = {{{}, false},
+                          {{"--mode", "runner"}, true},
+                          {{"--scene", "Level 2"}, false},
+                          {{"--seed", "4", "--mode", "runner"}, true}};
+    for (const Case& c : cases) {
+        CommandLine out;
+        EXPECT_EQ(problemOf(c.args, out), "");
+        EXPECT_EQ(out.modeGiven, c.asked) << c.args.size();
+    }
+}

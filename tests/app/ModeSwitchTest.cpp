@@ -125,18 +125,3 @@ TEST_F(TwoModeBuild, ASwitchWithoutAChoiceFileRecordsTheChoiceOnly) {
     EXPECT_EQ(modesSwitch.chosen(), &modes[1]);
     EXPECT_FALSE(std::filesystem::exists(choicePath));
 }
-
-TEST(ModeSwitch, TheCommandLineNamesAModeOnlyWithTheModeOption) {
-    struct Case {
-        std::vector<const char*> argv;
-        bool asked;
-    };
-    const Case cases[] = {{{"holster"}, false},
-                          {{"holster", "--mode", "runner"}, true},
-                          {{"holster", "--scene", "Level 2"}, false},
-                          {{"holster", "--seed", "4", "--mode", "runner"}, true}};
-    for (const Case& c : cases) {
-        EXPECT_EQ(ModeSwitch::modeAsked(static_cast<int>(c.argv.size()), c.argv.data()), c.asked)
-            << c.argv.size();
-    }
-}
