@@ -10,6 +10,7 @@
 #include "game/modes/EngineTypes.h"
 #include "game/runner/RunnerTypes.h"
 #include "game/templates/arcade_idle/ArcadeIdleTypes.h"
+#include "game/templates/merge_clicker/MergeClickerTypes.h"
 #include "game/ui/UITypes.h"
 
 namespace game {
@@ -107,10 +108,31 @@ GameMode arcadeIdleMode() {
     return mode;
 }
 
+// The shared subsystems without the runner's, then the merge clicker's own.
+void registerMergeClickerModeTypes(engine::ComponentRegistry& components,
+                                   engine::AssetRegistry& assets) {
+    registerEngineTypes(components, assets);
+    registerCoreTypes(components, assets);
+    registerHelperTypes(components, assets);
+    registerUITypes(components, assets);
+    registerMergeClickerTypes(components, assets);
+}
+
+GameMode mergeClickerMode() {
+    using Key = GameMode::SummaryKey;
+    GameMode mode;
+    mode.name = "merge_clicker";
+    mode.buildList = GameModes::buildListOf(mode.name);
+    mode.storeFile = GameModes::storeFileOf(mode.name);
+    mode.registerTypes = registerMergeClickerModeTypes;
+    mode.summary = {{"banked money", "TotalCurrency", Key::Kind::Float, 0}};
+    return mode;
+}
+
 }  // namespace
 
 const std::vector<GameMode>& GameModes::all() {
-    static const std::vector<GameMode> modes{runnerMode(), arcadeIdleMode()};
+    static const std::vector<GameMode> modes{runnerMode(), arcadeIdleMode(), mergeClickerMode()};
     return modes;
 }
 
