@@ -33,7 +33,7 @@ void AddBallUpgradeButtonController::EnableButton() {
 void AddBallUpgradeButtonController::Upgrade() {
     MergeClickerGameController* controller = ReadyController();
     if (controller == nullptr) {
-        world().log().error(
+        world().log().info(
             "AddBallUpgradeButtonController: no spot is free for a new ball; nothing was bought",
             object().name());
         CheckAvailability();

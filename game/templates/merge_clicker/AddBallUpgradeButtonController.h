@@ -1,11 +1,12 @@
 // AddBallUpgradeButtonController: the merge clicker's card that buys a level-one ball for the first
-// free spot, priced and paid through the shared upgrade button.
+// free spot, priced and paid through the
+// shared upgrade button.
 //
 // Design note. The card is clickable only when the banked money covers the price
-// and a spot is free; it also checks again after every ball made and
-// every merge landed. A press that finds the card's condition gone (a press
-// pressed in the frame the last spot filled) takes no money and makes nothing: the purchase
-// follows the action, never the other way round.
+// and a spot is free; it checks again after every ball made and every
+// merge landed. A press that finds the action impossible (one made in the frame the last spot
+// filled) takes no money and makes nothing: the purchase follows the action, never the other way
+// round.
 #pragma once
 
 #include "engine/assets/FieldTable.h"

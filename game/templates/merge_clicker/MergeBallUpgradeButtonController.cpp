@@ -33,7 +33,7 @@ void MergeBallUpgradeButtonController::EnableButton() {
 void MergeBallUpgradeButtonController::Upgrade() {
     MergeClickerGameController* controller = ReadyController();
     if (controller == nullptr) {
-        world().log().error(
+        world().log().info(
             "MergeBallUpgradeButtonController: no two balls of one level can merge; nothing was "
             "bought",
             object().name());

@@ -2,10 +2,10 @@
 // the lowest level that has two, priced and paid through the shared upgrade button.
 //
 // Design note. The card is clickable only when the banked money covers the price
-// and two balls of one level from one to four stand on the row; it also checks again after every
-// ball made and every merge landed. A press that finds the card's condition gone (a press pressed
-// in the frame the last pair was taken) takes no money and makes nothing: the purchase follows the
-// action, never the other way round.
+// and two balls of one level from one to four stand on the row; it checks again after every ball
+// made and every merge landed. A press that finds the action impossible (one made in the frame the
+// last pair was taken) takes no money and makes nothing: the purchase follows the action, never the
+// other way round.
 #pragma once
 
 #include "engine/assets/FieldTable.h"
