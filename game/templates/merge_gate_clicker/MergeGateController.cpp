@@ -1,11 +1,14 @@
 #include "game/templates/merge_gate_clicker/MergeGateController.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <string>
 #include <utility>
 
 #include "engine/camera/Camera.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/scene/World.h"
 #include "game/templates/merge_gate_clicker/HolderController.h"
 #include "game/templates/merge_gate_clicker/MergeGateGameController.h"
@@ -29,6 +32,9 @@ void MergeGateController::ShowVersion() {
         auto* renderer = label->getComponent<engine::MeshRenderer>();
         if (renderer != nullptr && version < levelTextMaterials.size()) {
             renderer->setSharedMaterial(levelTextMaterials[version]);
+        }
+        if (auto* number = label->getComponentInChildren<engine::TextMesh>(true)) {
+            number->setText(std::to_string(VersionIndex() + 1));
         }
     }
     if (engine::SceneObject* body = gateMesh.get();

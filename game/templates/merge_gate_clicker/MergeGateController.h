@@ -146,7 +146,7 @@ class MergeGateController : public engine::Component {
     virtual int VersionCount() const { return 5; }
     // Depth from the camera at which a dragged gate floats.
     virtual float DragDepth() const { return kDragDepth; }
-    // Shows availableVersion: the label's material and the body's colour.
+    // Shows availableVersion: the label's material and number and the body's colour.
     virtual void ShowVersion();
     // Feedback of a lift (the select sound).
     virtual void PlaySelectFeedback();
