@@ -109,6 +109,24 @@ TEST(MergeGateDrop, TheMergedGatePunchesOnItsSlot) {
     EXPECT_EQ(standing.object().transform().localScale().x, 1.0f);
 }
 
+TEST(MergeGateDrop, AGateBoughtDuringAMergesFlightTakesTheFreedSlotNotTheTarget) {
+    MergeGateRig rig;
+    game::HolderController& target = rig.slot(HolderType::mergeArea, -3, 0);
+    game::HolderController& from = rig.slot(HolderType::mergeArea, 3, 0);
+    game::MergeGateController& standing = rig.gateOn(target, 0);
+    rig.gateOn(from, 0);
+    rig.settle();
+    rig.drag(from, rig.screenOf(target));
+    ASSERT_EQ(target.GetCurrentObject(), &standing.object()) << "kept through the flight";
+    ASSERT_TRUE(rig.area->CreateNewGate());
+    rig.settle();
+    EXPECT_EQ(MergeGateRig::standing(target), &standing);
+    EXPECT_EQ(standing.VersionIndex(), 1);
+    ASSERT_NE(MergeGateRig::standing(from), nullptr);
+    EXPECT_EQ(MergeGateRig::standing(from)->VersionIndex(), 0);
+    EXPECT_EQ(rig.gateCount(), 2);
+}
+
 TEST(MergeGateTouch, LiftsNothingWithoutTheGameplayPanelOrWhileTheGateSettles) {
     {
         SCOPED_TRACE("the start panel shows");
