@@ -11,6 +11,7 @@
 #include "game/runner/RunnerTypes.h"
 #include "game/templates/arcade_idle/ArcadeIdleTypes.h"
 #include "game/templates/merge_clicker/MergeClickerTypes.h"
+#include "game/templates/merge_gate_clicker/MergeGateClickerTypes.h"
 #include "game/ui/UITypes.h"
 
 namespace game {
@@ -129,10 +130,33 @@ GameMode mergeClickerMode() {
     return mode;
 }
 
+// The shared subsystems without the runner's, then the merge gate clicker's own.
+void registerMergeGateClickerModeTypes(engine::ComponentRegistry& components,
+                                       engine::AssetRegistry& assets) {
+    registerEngineTypes(components, assets);
+    registerCoreTypes(components, assets);
+    registerHelperTypes(components, assets);
+    registerUITypes(components, assets);
+    registerMergeGateClickerTypes(components, assets);
+}
+
+GameMode mergeGateClickerMode() {
+    using Key = GameMode::SummaryKey;
+    GameMode mode;
+    mode.name = "merge_gate_clicker";
+    mode.buildList = GameModes::buildListOf(mode.name);
+    mode.storeFile = GameModes::storeFileOf(mode.name);
+    mode.registerTypes = registerMergeGateClickerModeTypes;
+    mode.summary = {{"level", "Level", Key::Kind::Int, 1},
+                    {"banked money", "TotalCurrency", Key::Kind::Float, 0}};
+    return mode;
+}
+
 }  // namespace
 
 const std::vector<GameMode>& GameModes::all() {
-    static const std::vector<GameMode> modes{runnerMode(), arcadeIdleMode(), mergeClickerMode()};
+    static const std::vector<GameMode> modes{runnerMode(), arcadeIdleMode(), mergeClickerMode(),
+                                             mergeGateClickerMode()};
     return modes;
 }
 

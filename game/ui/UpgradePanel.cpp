@@ -137,13 +137,20 @@ void UpgradePanel::CentreShownButtons() {
     }
 }
 
+// Only the main panels the strip follows count (a mode may have no level end),
+// since the strip is hidden on the others.
 Panel::SidePanels UpgradePanel::shownMainPanels() const {
     engine::World& w = world();
+    const auto followed = [this](SidePanels flag) { return isSelected(flag); };
     const int shown =
-        flagWhenShown<StartPanel>(w, startPanel, "StartPanel") |
-        flagWhenShown<GamePlayPanel>(w, gamePlayPanel, "GamePlayPanel") |
-        flagWhenShown<GameOverPanel>(w, gameOverPanel, "GameOverPanel") |
-        flagWhenShown<LevelCompletedPanel>(w, levelCompletedPanel, "LevelCompletedPanel");
+        (followed(startPanel) ? flagWhenShown<StartPanel>(w, startPanel, "StartPanel") : 0) |
+        (followed(gamePlayPanel) ? flagWhenShown<GamePlayPanel>(w, gamePlayPanel, "GamePlayPanel")
+                                 : 0) |
+        (followed(gameOverPanel) ? flagWhenShown<GameOverPanel>(w, gameOverPanel, "GameOverPanel")
+                                 : 0) |
+        (followed(levelCompletedPanel)
+             ? flagWhenShown<LevelCompletedPanel>(w, levelCompletedPanel, "LevelCompletedPanel")
+             : 0);
     return static_cast<SidePanels>(shown);
 }
 

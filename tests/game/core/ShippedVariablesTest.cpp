@@ -107,7 +107,8 @@ TEST(ShippedVariables, EverySoundHasClipsAndNoTwoClipsSoundAlike) {
         EXPECT_FALSE(sound->clips.empty());
         ++events;
     }
-    EXPECT_EQ(events, 10u);  // the runner's nine and the arcade idle drop
+    // The runner's nine, the arcade idle drop, the merge gates' lift and drop.
+    EXPECT_EQ(events, 12u);
     const auto clips = shipped.all<engine::AudioClip>();
     for (std::size_t i = 0; i < clips.size(); ++i) {
         for (std::size_t j = i + 1; j < clips.size(); ++j) {
