@@ -10,6 +10,7 @@
 #include "game/modes/EngineTypes.h"
 #include "game/runner/RunnerTypes.h"
 #include "game/templates/arcade_idle/ArcadeIdleTypes.h"
+#include "game/templates/merge_runner/MergeRunnerTypes.h"
 #include "game/ui/UITypes.h"
 
 namespace game {
@@ -107,10 +108,36 @@ GameMode arcadeIdleMode() {
     return mode;
 }
 
+// The shared subsystems, the runner's (its game controller, obstacles and money
+// pickups), then the merge runner's own.
+void registerMergeRunnerModeTypes(engine::ComponentRegistry& components,
+                                  engine::AssetRegistry& assets) {
+    registerEngineTypes(components, assets);
+    registerCoreTypes(components, assets);
+    registerHelperTypes(components, assets);
+    registerUITypes(components, assets);
+    registerRunnerTypes(components, assets);
+    registerMergeRunnerTypes(components, assets);
+}
+
+GameMode mergeRunnerMode() {
+    using Key = GameMode::SummaryKey;
+    GameMode mode;
+    mode.name = "merge_runner";
+    mode.buildList = GameModes::buildListOf(mode.name);
+    mode.storeFile = GameModes::storeFileOf(mode.name);
+    mode.registerTypes = registerMergeRunnerModeTypes;
+    mode.summary = {{"level", "Level", Key::Kind::Int, 1},
+                    {"banked money", "TotalCurrency", Key::Kind::Float, 0},
+                    {"sword level", "IngameWeapon", Key::Kind::Int, 1},
+                    {"shield level", "IngameMetal", Key::Kind::Int, 1}};
+    return mode;
+}
+
 }  // namespace
 
 const std::vector<GameMode>& GameModes::all() {
-    static const std::vector<GameMode> modes{runnerMode(), arcadeIdleMode()};
+    static const std::vector<GameMode> modes{runnerMode(), arcadeIdleMode(), mergeRunnerMode()};
     return modes;
 }
 
