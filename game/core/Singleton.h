@@ -15,6 +15,10 @@
 // so two worlds side by side never see each other's, and a new world starts with
 // none. A class derived from T registers as the T; instance.as<Derived>() finds
 // it as itself.
+//
+// `Base` (a Component by default) lets two singletons share the behaviour of one
+// component class, each with its own `instance`; a Base keeps no creation step of
+// its own, since the registration below is the creation step.
 #pragma once
 
 #include "engine/scene/Component.h"
@@ -25,8 +29,8 @@
 
 namespace game {
 
-template <class T>
-class Singleton : public engine::Component {
+template <class T, class Base = engine::Component>
+class Singleton : public Base {
   public:
     // The registered component of the current world; empty at start and once it
     // has gone. instance.as<D>() gives it as a derived class D, or null.
@@ -43,7 +47,7 @@ class Singleton : public engine::Component {
     // Registers this component, or removes it when another one is registered.
     void onCreate() override {
         if (HasInstance()) {
-            world().destroy(*this);
+            this->world().destroy(*this);
             return;
         }
         instance = static_cast<T*>(this);
