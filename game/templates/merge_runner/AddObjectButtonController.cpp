@@ -30,12 +30,15 @@ void AddObjectButtonController::onEnable() {
         this, &AddObjectButtonController::CheckAvailability);
     RunnerMergeGateController::OnGateObjectPlaced.add(
         this, &AddObjectButtonController::CheckAvailability);
+    // Priced at once: a button enabled after the merge area listed its slots
+    // would otherwise wait for the next change of the money and, clicked
+    // meanwhile, sell an object for nothing.
+    CheckAvailability();
 }
 
 void AddObjectButtonController::onDisable() {
     UpgradeButtonController::onDisable();
-    GameController::OnTotalMoneyChanged.remove(this,
-                                               &AddObjectButtonController::CheckAvailability);
+    GameController::OnTotalMoneyChanged.remove(this, &AddObjectButtonController::CheckAvailability);
     RunnerMergeAreaController::RunnerMergeAreaControllerInstantiated.remove(
         this, &AddObjectButtonController::CheckAvailability);
     RunnerMergeGateController::OnGateObjectPlaced.remove(

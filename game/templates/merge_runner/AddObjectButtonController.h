@@ -8,8 +8,10 @@
 // sets its own colours when enabled: white text when it can be bought, grey
 // (83, 83, 83) when not, on the game's green or dark card. It checks again
 // whenever the money changes, the merge area has listed its slots, or an object
-// settles (a buy fills a slot, a merge frees one). A press that finds no free
-// slot (the last one was filled meanwhile) buys nothing and takes no money.
+// settles (a buy fills a slot, a merge frees one), and once when it is enabled,
+// so it never shows or charges a price it has not worked out. A press that finds
+// no free slot (the last one was filled meanwhile) buys nothing and takes no
+// money.
 #pragma once
 
 #include "engine/assets/FieldTable.h"

@@ -110,7 +110,8 @@ void MergeRunnerPlayerController::Steer() {
     engine::Vec3 local = transform().localPosition();
     local.x += (x - mouseStartPos) / kPixelsPerUnit;
     if (const ClampVariable* limits = platformLimits.get()) {
-        local.x = std::clamp(local.x, limits->MinValue, std::max(limits->MinValue, limits->MaxValue));
+        local.x =
+            std::clamp(local.x, limits->MinValue, std::max(limits->MinValue, limits->MaxValue));
     }
     transform().setLocalPosition(local);
     mouseStartPos = x;

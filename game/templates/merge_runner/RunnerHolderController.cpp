@@ -98,7 +98,8 @@ bool RunnerHolderController::SharesNameWithEarlierSlot() const {
 }
 
 engine::SceneObject* RunnerHolderController::IsHolderSelectable() {
-    if (holderType == HolderType::mergeArea && MergeSlotStore::IsEquipped(world(), object().name())) {
+    if (holderType == HolderType::mergeArea &&
+        MergeSlotStore::IsEquipped(world(), object().name())) {
         return nullptr;
     }
     return HolderController::IsHolderSelectable();
@@ -158,8 +159,8 @@ void RunnerHolderController::ReportEquipped() {
             other != nullptr && MergeSlotStore::IsEquipped(world(), equipped->name())) {
             world().log().error("RunnerHolderController: the slot " + object().name() +
                                     " and the slot " + equipped->name() +
-                                    " were both marked equipped for one type; " +
-                                    object().name() + " keeps it",
+                                    " were both marked equipped for one type; " + object().name() +
+                                    " keeps it",
                                 object().name());
             other->SetBaseHolder(false);
         }

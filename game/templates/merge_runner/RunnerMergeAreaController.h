@@ -14,8 +14,7 @@
 
 namespace game {
 
-class RunnerMergeAreaController final
-    : public Singleton<RunnerMergeAreaController, MergeAreaBase> {
+class RunnerMergeAreaController final : public Singleton<RunnerMergeAreaController, MergeAreaBase> {
     ENGINE_COMPONENT(RunnerMergeAreaController)
 
   public:

@@ -39,15 +39,15 @@ engine::SceneObject* RunnerMergeGameManager::CreatedObject(std::string_view obje
     } else if (objectName == Data::ObjectType2) {
         source = ObjectType2.get();
     } else {
-        world().log().error("RunnerMergeGameManager: no object type named \"" +
-                                std::string(objectName) + "\"",
-                            object().name());
+        world().log().error(
+            "RunnerMergeGameManager: no object type named \"" + std::string(objectName) + "\"",
+            object().name());
         return nullptr;
     }
     if (source == nullptr) {
-        world().log().error("RunnerMergeGameManager: the template " + std::string(objectName) +
-                                " is not set",
-                            object().name());
+        world().log().error(
+            "RunnerMergeGameManager: the template " + std::string(objectName) + " is not set",
+            object().name());
         return nullptr;
     }
     if (objectLevel < 1 || objectLevel > kObjectVersionCount) {
@@ -60,7 +60,8 @@ engine::SceneObject* RunnerMergeGameManager::CreatedObject(std::string_view obje
     engine::SceneObject& created =
         world().instantiate(*source, gatePosition, engine::Quat::identity());
     if (auto* gate = created.getComponent<RunnerMergeGateController>()) {
-        gate->ActivateGate(static_cast<RunnerMergeGateController::AvailableVersions>(objectLevel - 1));
+        gate->ActivateGate(
+            static_cast<RunnerMergeGateController::AvailableVersions>(objectLevel - 1));
     } else {
         world().log().error("RunnerMergeGameManager: the template " + std::string(objectName) +
                                 " has no RunnerMergeGateController",

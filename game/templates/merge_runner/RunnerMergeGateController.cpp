@@ -40,9 +40,9 @@ void RunnerMergeGateController::ShowVersion() {
         t.child(i).object().setActive(i == shown);
     }
     if (shown + 1 >= count) {
-        world().log().error("RunnerMergeGateController: no model for version " +
-                                std::to_string(VersionIndex() + 1),
-                            object().name());
+        world().log().error(
+            "RunnerMergeGateController: no model for version " + std::to_string(VersionIndex() + 1),
+            object().name());
     }
     engine::Transform& label = t.child(count - 1);
     engine::TextMesh* text =
@@ -119,7 +119,8 @@ void RunnerMergeGateController::Equip() {
         engine::SceneObject* old = object().compareTag(Data::ObjectType1)
                                        ? manager->currentObjectType1.get()
                                        : manager->currentObjectType2.get();
-        if (RunnerHolderController* oldSlot = runnerSlot(old); oldSlot != nullptr && oldSlot != home) {
+        if (RunnerHolderController* oldSlot = runnerSlot(old);
+            oldSlot != nullptr && oldSlot != home) {
             oldSlot->SetBaseHolder(false);
         }
     }

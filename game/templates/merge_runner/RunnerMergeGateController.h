@@ -32,9 +32,17 @@ class RunnerMergeGateController final : public MergeGateController {
 
   public:
     // The versions of a merge runner object.
-    enum class AvailableVersions : int32_t { one = 0, two = 1, three = 2, four = 3, five = 4, six = 5 };
+    enum class AvailableVersions : int32_t {
+        one = 0,
+        two = 1,
+        three = 2,
+        four = 3,
+        five = 4,
+        six = 5
+    };
 
     static constexpr float kRunnerDragDepth = 7.0f;  // a dragged object's depth from the camera
+    static constexpr float kMergePunch = 0.2f;       // the first swing of a merge's punch
     static constexpr engine::Color kEquipColor{0.0f, 1.0f, 0.0f, 0.7f};   // GetColors: equips
     static constexpr engine::Color kRefuseEquip{1.0f, 0.0f, 0.0f, 0.7f};  // GetColors: does not
 
@@ -74,6 +82,11 @@ class RunnerMergeGateController final : public MergeGateController {
     void PlayRefusedFeedback() override;
     void PlayMergeFeedback() override;
     void RaiseGateObjectPlaced() override { OnGateObjectPlaced.raise(); }
+    // A merged object swells by a fifth of its size, on the bench as on a stand.
+    float PunchSwing(const HolderController& slot) const override {
+        (void)slot;
+        return kMergePunch;
+    }
 
   private:
     // Equips this object where it stands (it was dropped on a stand that takes it).
