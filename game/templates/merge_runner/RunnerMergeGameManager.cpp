@@ -6,6 +6,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "game/templates/merge_runner/ObjectTypes.h"
+#include "game/templates/merge_runner/RunnerMergeAreaController.h"
 #include "game/templates/merge_runner/RunnerMergeGateController.h"
 
 namespace game {
@@ -77,6 +78,10 @@ void RunnerMergeGameManager::StartGameButton() {
     }
     if (engine::SceneObject* controls = mergeControls.get()) {
         controls->setActive(false);
+    }
+    // Steering drags are no touches on the bench.
+    if (RunnerMergeAreaController* area = RunnerMergeAreaController::instance.get()) {
+        area->setEnabled(false);
     }
 }
 
