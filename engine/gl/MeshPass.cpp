@@ -169,7 +169,7 @@ int MeshPass::draw(const SceneView& view, const std::vector<Renderer*>& renderer
 }
 
 void MeshPass::gather(Renderer& renderer) {
-    const auto* outline = renderer.object().getComponent<Outline>();
+    const Outline* outline = Outline::of(renderer.object());
     if (const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(&renderer)) {
         Single first{&renderer, skinned, cache_.skinned(*skinned), outline, 0};
         singles_.push_back(first);

@@ -12,6 +12,7 @@
 #include "game/templates/arcade_idle/ArcadeIdleTypes.h"
 #include "game/templates/merge_clicker/MergeClickerTypes.h"
 #include "game/templates/merge_gate_clicker/MergeGateClickerTypes.h"
+#include "game/templates/merge_runner/MergeRunnerTypes.h"
 #include "game/ui/UITypes.h"
 
 namespace game {
@@ -62,13 +63,18 @@ std::string nameInWords(const std::string& name) {
     return out;
 }
 
-// The shared subsystems every mode names, then the runner's own and the gun-hand
-// gameplay built on it.
-void registerRunnerModeTypes(engine::ComponentRegistry& components, engine::AssetRegistry& assets) {
+// The subsystems every mode shares: the engine's types, the core, the helpers
+// and the UI.
+void registerSharedTypes(engine::ComponentRegistry& components, engine::AssetRegistry& assets) {
     registerEngineTypes(components, assets);
     registerCoreTypes(components, assets);
     registerHelperTypes(components, assets);
     registerUITypes(components, assets);
+}
+
+// The shared subsystems, then the runner's own and the gun-hand gameplay built on it.
+void registerRunnerModeTypes(engine::ComponentRegistry& components, engine::AssetRegistry& assets) {
+    registerSharedTypes(components, assets);
     registerRunnerTypes(components, assets);
     registerGameplayTypes(components, assets);
 }
@@ -88,75 +94,61 @@ GameMode runnerMode() {
     return mode;
 }
 
-// The shared subsystems without the runner's, then the arcade idle mode's own.
+// A smaller mode named `name`: its build list and store file by the naming rule.
+GameMode smallMode(const std::string& name, engine::HeadlessGame::RegisterTypes registerTypes,
+                   std::vector<GameMode::SummaryKey> summary) {
+    GameMode mode;
+    mode.name = name;
+    mode.buildList = GameModes::buildListOf(mode.name);
+    mode.storeFile = GameModes::storeFileOf(mode.name);
+    mode.registerTypes = registerTypes;
+    mode.summary = std::move(summary);
+    return mode;
+}
+
 void registerArcadeIdleModeTypes(engine::ComponentRegistry& components,
                                  engine::AssetRegistry& assets) {
-    registerEngineTypes(components, assets);
-    registerCoreTypes(components, assets);
-    registerHelperTypes(components, assets);
-    registerUITypes(components, assets);
+    registerSharedTypes(components, assets);
     registerArcadeIdleTypes(components, assets);
 }
 
-GameMode arcadeIdleMode() {
-    using Key = GameMode::SummaryKey;
-    GameMode mode;
-    mode.name = "arcade_idle";
-    mode.buildList = GameModes::buildListOf(mode.name);
-    mode.storeFile = GameModes::storeFileOf(mode.name);
-    mode.registerTypes = registerArcadeIdleModeTypes;
-    mode.summary = {{"level", "Level", Key::Kind::Int, 1}};
-    return mode;
-}
-
-// The shared subsystems without the runner's, then the merge clicker's own.
 void registerMergeClickerModeTypes(engine::ComponentRegistry& components,
                                    engine::AssetRegistry& assets) {
-    registerEngineTypes(components, assets);
-    registerCoreTypes(components, assets);
-    registerHelperTypes(components, assets);
-    registerUITypes(components, assets);
+    registerSharedTypes(components, assets);
     registerMergeClickerTypes(components, assets);
 }
 
-GameMode mergeClickerMode() {
-    using Key = GameMode::SummaryKey;
-    GameMode mode;
-    mode.name = "merge_clicker";
-    mode.buildList = GameModes::buildListOf(mode.name);
-    mode.storeFile = GameModes::storeFileOf(mode.name);
-    mode.registerTypes = registerMergeClickerModeTypes;
-    mode.summary = {{"banked money", "TotalCurrency", Key::Kind::Float, 0}};
-    return mode;
-}
-
-// The shared subsystems without the runner's, then the merge gate clicker's own.
 void registerMergeGateClickerModeTypes(engine::ComponentRegistry& components,
                                        engine::AssetRegistry& assets) {
-    registerEngineTypes(components, assets);
-    registerCoreTypes(components, assets);
-    registerHelperTypes(components, assets);
-    registerUITypes(components, assets);
+    registerSharedTypes(components, assets);
     registerMergeGateClickerTypes(components, assets);
 }
 
-GameMode mergeGateClickerMode() {
+// The runner's types too: its game controller, obstacles and money pickups.
+void registerMergeRunnerModeTypes(engine::ComponentRegistry& components,
+                                  engine::AssetRegistry& assets) {
+    registerSharedTypes(components, assets);
+    registerRunnerTypes(components, assets);
+    registerMergeRunnerTypes(components, assets);
+}
+
+std::vector<GameMode> shippedModes() {
     using Key = GameMode::SummaryKey;
-    GameMode mode;
-    mode.name = "merge_gate_clicker";
-    mode.buildList = GameModes::buildListOf(mode.name);
-    mode.storeFile = GameModes::storeFileOf(mode.name);
-    mode.registerTypes = registerMergeGateClickerModeTypes;
-    mode.summary = {{"level", "Level", Key::Kind::Int, 1},
-                    {"banked money", "TotalCurrency", Key::Kind::Float, 0}};
-    return mode;
+    const Key level{"level", "Level", Key::Kind::Int, 1};
+    const Key money{"banked money", "TotalCurrency", Key::Kind::Float, 0};
+    return {runnerMode(),
+            smallMode("arcade_idle", registerArcadeIdleModeTypes, {level}),
+            smallMode("merge_clicker", registerMergeClickerModeTypes, {money}),
+            smallMode("merge_gate_clicker", registerMergeGateClickerModeTypes, {level, money}),
+            smallMode("merge_runner", registerMergeRunnerModeTypes,
+                      {level, money, {"sword level", "IngameWeapon", Key::Kind::Int, 1},
+                       {"shield level", "IngameMetal", Key::Kind::Int, 1}})};
 }
 
 }  // namespace
 
 const std::vector<GameMode>& GameModes::all() {
-    static const std::vector<GameMode> modes{runnerMode(), arcadeIdleMode(), mergeClickerMode(),
-                                             mergeGateClickerMode()};
+    static const std::vector<GameMode> modes = shippedModes();
     return modes;
 }
 

@@ -185,9 +185,13 @@ void MergeGateController::PunchEffect() {
     engine::Transform& t = object().transform();
     const float scale = slot->GetObjectScale();
     t.setLocalScale({scale, scale, scale});
-    const float swing = slot->GetHolderType() == HolderType::mergeArea ? kBenchPunch : kFieldPunch;
+    const float swing = PunchSwing(*slot);
     scaleUpTween = tweens.punchScale(t, {swing, swing, swing}, kPunchSeconds, kPunchVibrato, 1.0f)
                        .onComplete([this] { scaleUpTween = {}; });
+}
+
+float MergeGateController::PunchSwing(const HolderController& slot) const {
+    return slot.GetHolderType() == HolderType::mergeArea ? kBenchPunch : kFieldPunch;
 }
 
 void MergeGateController::GatePlaced(engine::SceneObject* detectedArea) {

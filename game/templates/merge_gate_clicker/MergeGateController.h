@@ -158,6 +158,9 @@ class MergeGateController : public engine::Component {
     virtual void PlayMergeFeedback() {}
     // Tells the game a gate has landed (OnGateObjectPlaced).
     virtual void RaiseGateObjectPlaced() { OnGateObjectPlaced.raise(); }
+    // The first swing of the merge's punch on `slot`: kBenchPunch on a
+    // merge-area slot, kFieldPunch on an in-game one.
+    virtual float PunchSwing(const HolderController& slot) const;
 
   protected:
     void onFirstFrame() override;
