@@ -109,6 +109,7 @@ void PhysicsSystem::rebuildBody(uint32_t slot) {
     b.boxes.clear();
     const Transform& t = b.object->transform();
     b.pose = {t.position(), t.rotation(), t.lossyScale()};
+    b.seenMoves = t.moves();
 
     // The solid boxes in the body's frame, and the box around every collider (inertia).
     auto compound = std::make_unique<btCompoundShape>();
@@ -161,8 +162,9 @@ void PhysicsSystem::rebuildBody(uint32_t slot) {
     b.rigid = std::make_unique<btRigidBody>(info);
     btRigidBody& r = *b.rigid;
     r.setFlags(r.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    r.forceActivationState(DISABLE_DEACTIVATION);
     if (!b.dynamic) {
+        // Kinematic bodies never sleep: Bullet wakes what they touch only while awake.
+        r.forceActivationState(DISABLE_DEACTIVATION);
         // Kinematic: Bullet derives its velocity from the poses it is given, and it
         // pushes dynamic bodies without being pushed.
         r.setCollisionFlags(r.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -172,6 +174,7 @@ void PhysicsSystem::rebuildBody(uint32_t slot) {
     dynamics_->addRigidBody(&r, btBroadphaseProxy::DefaultFilter,
                             solid ? btBroadphaseProxy::AllFilter : 0);
     ++dynamicBodies_;
+    rigidAwake_ = true;
     r.setGravity(btVector3(0.0f, body.useGravity_ ? kGravity : 0.0f, 0.0f));
     btVector3 linear = freeAxes(body.frozenPosition());
     btVector3 angular = freeAxes(body.frozenRotation());
@@ -196,6 +199,15 @@ btRigidBody* PhysicsSystem::simulated(const PhysicsBody& body) const {
     return b.dynamic ? b.rigid.get() : nullptr;
 }
 
+btRigidBody* PhysicsSystem::woken(PhysicsBody& body) {
+    btRigidBody* r = simulated(body);
+    if (r != nullptr) {
+        r->activate(true);
+        rigidAwake_ = true;
+    }
+    return r;
+}
+
 Vec3 PhysicsSystem::velocityOf(const PhysicsBody& body) const {
     btRigidBody* r = simulated(body);
     return r != nullptr ? fromBullet(r->getLinearVelocity()) : body.velocity_;
@@ -207,19 +219,19 @@ Vec3 PhysicsSystem::angularVelocityOf(const PhysicsBody& body) const {
 }
 
 void PhysicsSystem::setVelocityOf(PhysicsBody& body, Vec3 velocity) {
-    if (btRigidBody* r = simulated(body)) {
+    if (btRigidBody* r = woken(body)) {
         r->setLinearVelocity(toBullet(velocity) * r->getLinearFactor());
     }
 }
 
 void PhysicsSystem::setAngularVelocityOf(PhysicsBody& body, Vec3 velocity) {
-    if (btRigidBody* r = simulated(body)) {
+    if (btRigidBody* r = woken(body)) {
         r->setAngularVelocity(toBullet(velocity) * r->getAngularFactor());
     }
 }
 
 void PhysicsSystem::addForceTo(PhysicsBody& body, Vec3 force, ForceMode mode) {
-    if (btRigidBody* r = simulated(body)) {
+    if (btRigidBody* r = woken(body)) {
         // Bullet clears forces after each step, so a force acts over exactly one step.
         if (mode == ForceMode::Force) {
             r->applyCentralForce(toBullet(force));
@@ -230,13 +242,34 @@ void PhysicsSystem::addForceTo(PhysicsBody& body, Vec3 force, ForceMode mode) {
 }
 
 void PhysicsSystem::addTorqueTo(PhysicsBody& body, Vec3 torque, ForceMode mode) {
-    if (btRigidBody* r = simulated(body)) {
+    if (btRigidBody* r = woken(body)) {
         if (mode == ForceMode::Force) {
             r->applyTorque(toBullet(torque));
         } else {
             r->applyTorqueImpulse(toBullet(torque));
         }
     }
+}
+
+void PhysicsSystem::stepRigidBodies(float dt) {
+    bool wake = rigidAwake_ || solidMoved_;
+    solidMoved_ = false;
+    if (dynamicBodies_ == 0 || !wake) {
+        return;  // nothing falls or moves: the level stands still for Bullet
+    }
+    dynamics_->stepSimulation(dt, 0);
+    ++rigidSteps_;
+    pullPoses();
+    rigidAwake_ = anyBodyAwake();
+}
+
+bool PhysicsSystem::anyBodyAwake() const {
+    for (const BodyEntry& b : bodies_) {
+        if (b.dynamic && b.rigid->isActive()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace engine

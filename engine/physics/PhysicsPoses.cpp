@@ -18,7 +18,12 @@ using namespace physics_tables;
 bool PhysicsSystem::readPose(uint32_t slot) {
     ColliderEntry& e = colliders_[slot];
     const Transform& t = e.object->transform();
+    if (e.poseKnown && t.moves() == e.seenMoves) {
+        return false;  // not moved since the last read: most colliders, most steps
+    }
     Pose now{t.position(), t.rotation(), t.lossyScale()};
+    e.seenMoves = t.moves();
+    e.poseKnown = true;
     if (now == e.pose) {
         return false;
     }
@@ -32,6 +37,7 @@ bool PhysicsSystem::readPose(uint32_t slot) {
     }
     e.pose = now;
     if (e.solid != nullptr) {
+        solidMoved_ = true;
         if (rescaled) {
             makeSolid(e);
         } else {
@@ -50,7 +56,11 @@ void PhysicsSystem::pushPoses() {
             continue;
         }
         const Transform& t = b.object->transform();
+        if (t.moves() == b.seenMoves) {
+            continue;
+        }
         Pose now{t.position(), t.rotation(), t.lossyScale()};
+        b.seenMoves = t.moves();
         if (now == b.pose) {
             continue;
         }
@@ -64,6 +74,12 @@ void PhysicsSystem::pushPoses() {
         if (b.dynamic || dynamicBodies_ == 0) {
             // A teleport; an idle kinematic body must not carry a stale velocity either.
             b.rigid->setInterpolationWorldTransform(pose);
+        }
+        if (b.dynamic) {
+            b.rigid->activate(true);
+            rigidAwake_ = true;
+        } else {
+            solidMoved_ = true;  // may wake sleeping bodies it now touches
         }
     }
     for (uint32_t s = 0; s < colliders_.size(); ++s) {
@@ -86,6 +102,7 @@ void PhysicsSystem::pullPoses() {
         // Read back what the transform holds, so that only game code moving it counts
         // as a teleport.
         b.pose = {t.position(), t.rotation(), t.lossyScale()};
+        b.seenMoves = t.moves();
         for (uint32_t c : b.colliders) {
             readPose(c);
         }

@@ -74,10 +74,7 @@ PhysicsSystem& PhysicsSystem::of(World& world) {
 
 void PhysicsSystem::onPhysicsStep(World&, float dt) {
     pushPoses();
-    if (dynamicBodies_ > 0) {
-        dynamics_->stepSimulation(dt, 0);
-        pullPoses();
-    }
+    stepRigidBodies(dt);
     gatherContacts();
     tracker_.update(overlapping_, *this);
 }
@@ -103,6 +100,7 @@ void PhysicsSystem::addCollider(Collider& collider) {
     e.serial = ++nextSerial_;
     e.registered = true;
     e.pose.scale = {NAN, NAN, NAN};  // no pose yet: readPose makes the box
+    e.poseKnown = false;
     collider.slot_.system = this;
     collider.slot_.index = static_cast<int>(slot);
     readPose(slot);
@@ -139,6 +137,7 @@ void PhysicsSystem::refreshCollider(Collider& collider) {
     ColliderEntry& e = colliders_[slot];
     dropSolid(e);
     e.pose.scale = {NAN, NAN, NAN};  // forces a new box from the new fields
+    e.poseKnown = false;
     readPose(slot);
     place(slot);
     if (e.body >= 0) {

@@ -34,6 +34,8 @@ struct PhysicsSystem::ColliderEntry {
     int body = -1;                       // slot of the body on its object, or -1
     int group = 0;                       // contact broadphase group
     Pose pose;                           // the pose `box` was made from
+    bool poseKnown = false;              // false: the next read makes the box anew
+    uint32_t seenMoves = 0;              // the transform's moves() when `pose` was read
     Obb box;                             // the world box now
     Vec3 offset;                         // from the object's position to the box centre
     Vec3 sweepFrom;                      // the box centre at the last step
@@ -50,7 +52,8 @@ struct PhysicsSystem::BodyEntry {
     std::unique_ptr<btCollisionShape> shape;         // the boxes together, or empty
     std::unique_ptr<btRigidBody> rigid;              // null for a kinematic body of triggers
     bool dynamic = false;                            // moved by the dynamics world
-    Pose pose;  // the pose last taken from or written to its transform
+    Pose pose;               // the pose last taken from or written to its transform
+    uint32_t seenMoves = 0;  // the transform's moves() when `pose` was taken
     // Forces and torques added this step, carried over when the body is rebuilt.
     btVector3 force{0.0f, 0.0f, 0.0f};
     btVector3 torque{0.0f, 0.0f, 0.0f};
