@@ -67,14 +67,15 @@ void PhysicsSystem::gatherContacts() {
         }
         const ColliderEntry& a = colliders_[sa];
         const ColliderEntry& b = colliders_[sb];
-        Vec3 motion = (b.box.center - b.sweepFrom) - (a.box.center - a.sweepFrom);
-        if (a.object == b.object || !a.box.meets(b.box, motion) || isPending(a) || isPending(b)) {
-            continue;
-        }
         ColliderKey ka{sa, a.serial};
         ColliderKey kb{sb, b.serial};
-        overlapping_.push_back(a.serial < b.serial ? ContactPair{ka, kb} : ContactPair{kb, ka});
+        ContactPair pair = a.serial < b.serial ? ContactPair{ka, kb} : ContactPair{kb, ka};
+        if (a.object == b.object || !meetsNow(a, b, pair) || isPending(a) || isPending(b)) {
+            continue;
+        }
+        overlapping_.push_back(pair);
     }
+    ++gathers_;
 
     // This step's motion is used up; movers get plain bounds again next step.
     nextQueue_.clear();
@@ -92,6 +93,17 @@ void PhysicsSystem::gatherContacts() {
         }
     }
     boundsQueue_.swap(nextQueue_);
+}
+
+bool PhysicsSystem::meetsNow(const ColliderEntry& a, const ColliderEntry& b,
+                             const ContactPair& pair) const {
+    if (a.changedFor != gathers_ && b.changedFor != gathers_) {
+        // Neither box nor its sweep changed since the last gather tested this pair the
+        // same way: its answer then is whether the pair is in contact now.
+        return tracker_.touching(pair);
+    }
+    Vec3 motion = (b.box.center - b.sweepFrom) - (a.box.center - a.sweepFrom);
+    return a.box.meets(b.box, motion);
 }
 
 bool PhysicsSystem::isRegistered(ColliderKey key) const {

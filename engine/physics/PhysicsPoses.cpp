@@ -32,6 +32,7 @@ bool PhysicsSystem::readPose(uint32_t slot) {
         e.box = Obb::fromPose(now.position, now.rotation, now.scale, e.collider->center(),
                               e.collider->size());
         e.offset = e.box.center - now.position;
+        e.extent = e.box.boundsExtent();
     } else {
         e.box.center = now.position + e.offset;  // moved without turning: the common case
     }

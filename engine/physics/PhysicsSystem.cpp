@@ -180,9 +180,9 @@ void PhysicsSystem::updateBounds(uint32_t slot) {
     if ((e.box.center - e.sweepFrom).sqrLength() > kMaxSweep * kMaxSweep) {
         e.sweepFrom = e.box.center;  // a teleport, not a motion to sweep
     }
-    Vec3 extent = e.box.boundsExtent();
-    Vec3 lo = componentMin(e.box.center, e.sweepFrom) - extent;
-    Vec3 hi = componentMax(e.box.center, e.sweepFrom) + extent;
+    e.changedFor = gathers_;
+    Vec3 lo = componentMin(e.box.center, e.sweepFrom) - e.extent;
+    Vec3 hi = componentMax(e.box.center, e.sweepFrom) + e.extent;
     contactBroadphase_->setAabb(e.proxy, toBullet(lo), toBullet(hi), dispatcher_.get());
 }
 

@@ -146,6 +146,7 @@ class PhysicsSystem final : public System, private ContactTracker::Sink {
     void pushPoses();
     void pullPoses();
     void gatherContacts();
+    bool meetsNow(const ColliderEntry& a, const ColliderEntry& b, const ContactPair& pair) const;
 
     // ---- Reports (ContactTracker::Sink) ----
     bool isRegistered(ColliderKey key) const override;
@@ -165,6 +166,8 @@ class PhysicsSystem final : public System, private ContactTracker::Sink {
     bool rigidAwake_ = false;  // a dynamic body is awake, or was added, woken or moved
     bool solidMoved_ = false;  // a fixed or kinematic solid moved since the last step
     uint64_t rigidSteps_ = 0;
+    uint64_t gathers_ =
+        0;  // contact gathers so far: a pair unchanged since the last keeps its result
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;

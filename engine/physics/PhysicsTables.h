@@ -37,8 +37,10 @@ struct PhysicsSystem::ColliderEntry {
     bool poseKnown = false;              // false: the next read makes the box anew
     uint32_t seenMoves = 0;              // the transform's moves() when `pose` was read
     Obb box;                             // the world box now
+    Vec3 extent{0.5f, 0.5f, 0.5f};       // box.boundsExtent(), kept while it only moves
     Vec3 offset;                         // from the object's position to the box centre
     Vec3 sweepFrom;                      // the box centre at the last step
+    uint64_t changedFor = 0;             // the last gather whose bounds it changed before
     btBroadphaseProxy* proxy = nullptr;  // in the contact broadphase
     std::unique_ptr<btBoxShape> solidShape;    // for `solid`
     std::unique_ptr<btCollisionObject> solid;  // a solid without a body, fixed
