@@ -119,9 +119,16 @@ void PhysicsSystem::report(ContactPhase phase, ColliderKey to, ColliderKey other
     }
     Handle otherHandle = colliders_[other.slot].handle;
     // Handles, not pointers: game code may add, remove or destroy anything meanwhile.
+    // The reporting collider and its object's body have no contact hooks of their own
+    // (both classes are final and keep the empty ones), so telling them is skipped.
+    const int bodySlot = colliders_[to.slot].body;
+    const Component* body =
+        bodySlot >= 0 ? bodies_[static_cast<std::size_t>(bodySlot)].body : nullptr;
     std::size_t start = reportTargets_.size();
     for (const auto& c : self->object().components()) {
-        reportTargets_.push_back(c->handle());
+        if (c.get() != self && c.get() != body) {
+            reportTargets_.push_back(c->handle());
+        }
     }
     std::size_t end = reportTargets_.size();
     for (std::size_t i = start; i < end; ++i) {
