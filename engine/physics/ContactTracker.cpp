@@ -90,6 +90,13 @@ void ContactTracker::update(std::vector<ContactPair>& overlapping, Sink& sink) {
     std::erase_if(entries_, [](const Entry& e) { return e.state == State::Gone; });
 }
 
+bool ContactTracker::touching(const ContactPair& pair) const {
+    auto at = std::lower_bound(
+        entries_.begin(), entries_.end(), pair,
+        [](const Entry& e, const ContactPair& p) { return comesBefore(e.pair, p); });
+    return at != entries_.end() && !comesBefore(pair, at->pair) && at->state != State::Gone;
+}
+
 void ContactTracker::remove(ColliderKey key, Sink& sink) {
     if (key.slot >= pairsInSlot_.size() || pairsInSlot_[key.slot] == 0) {
         return;

@@ -59,6 +59,9 @@ class ContactTracker {
     // `key` leaves the physics world: each of its pairs in contact ends, and the
     // other side hears exit. Call it while `key` can still be resolved.
     void remove(ColliderKey key, Sink& sink);
+    // True while the pair is in contact (it was in the last step's set and has not
+    // ended since).
+    bool touching(const ContactPair& pair) const;
 
   private:
     // Which sides have heard enter (a report may end the pair before the second does).

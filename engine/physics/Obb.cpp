@@ -40,21 +40,43 @@ Vec3 Obb::boundsExtent() const {
     return e;
 }
 
+bool Obb::isAxisAligned() const {
+    return axes[0] == Vec3::right() && axes[1] == Vec3::up() && axes[2] == Vec3::forward();
+}
+
 bool Obb::meets(const Obb& other, Vec3 otherMotion) const {
     // Everything in this box's frame: the other box's axes (r), the offset between the
     // centres at the end of the step (t) and the other box's motion (m).
     float r[3][3];
     float absR[3][3];
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) {
-            r[i][j] = dot(axes[i], other.axes[j]);
-            absR[i][j] = std::abs(r[i][j]) + kParallelSlack;
+    Vec3 offset = other.center - center;
+    float t[3];
+    float m[3];
+    if (isAxisAligned() && other.isAxisAligned()) {
+        // Unturned boxes, most of a level: the products of unit axes are exactly 1 and
+        // 0, so the frame is known without them and the test below gives the same answer.
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                r[i][j] = i == j ? 1.0f : 0.0f;
+                absR[i][j] = r[i][j] + kParallelSlack;
+            }
+        }
+        t[0] = offset.x;
+        t[1] = offset.y;
+        t[2] = offset.z;
+        m[0] = otherMotion.x;
+        m[1] = otherMotion.y;
+        m[2] = otherMotion.z;
+    } else {
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                r[i][j] = dot(axes[i], other.axes[j]);
+                absR[i][j] = std::abs(r[i][j]) + kParallelSlack;
+            }
+            t[i] = dot(offset, axes[i]);
+            m[i] = dot(otherMotion, axes[i]);
         }
     }
-    Vec3 offset = other.center - center;
-    const float t[3] = {dot(offset, axes[0]), dot(offset, axes[1]), dot(offset, axes[2])};
-    const float m[3] = {dot(otherMotion, axes[0]), dot(otherMotion, axes[1]),
-                        dot(otherMotion, axes[2])};
     const float* h = half;
     const float* g = other.half;
 

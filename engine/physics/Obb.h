@@ -30,6 +30,8 @@ struct Obb {
 
     // Half size of the axis-aligned box around this one.
     Vec3 boundsExtent() const;
+    // True when the box is not turned: its axes are exactly the world's.
+    bool isAxisAligned() const;
     // True when `other`, moving by `otherMotion` relative to this box during the step
     // that ends at the current poses, touches this box at some instant of the step.
     bool meets(const Obb& other, Vec3 otherMotion) const;

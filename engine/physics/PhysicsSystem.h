@@ -13,8 +13,12 @@
 //
 // One physics step (World::runFrame calls onPhysicsStep, 0.02 s of game time):
 //   1. kinematic bodies and colliders without a dynamic body take their
-//      transforms' poses; dynamic bodies whose transform was moved are teleported
-//   2. the dynamics world steps; dynamic bodies write their poses back
+//      transforms' poses; dynamic bodies whose transform was moved are teleported.
+//      Only transforms that moved since the last read are read (Transform::moves)
+//   2. the dynamics world steps, while a dynamic body is awake (or was added,
+//      woken by a velocity or force, teleported, or a solid moved that may wake
+//      it); dynamic bodies write their poses back. Bodies sleep as Bullet decides
+//      (still for two seconds), so a level standing still does not step it
 //   3. every collider that moved gets bounds covering its motion since the last
 //      step; the broadphase proposes pairs; the exact tests give the step's set of
 //      overlapping pairs, gathered before any game code runs
@@ -94,6 +98,8 @@ class PhysicsSystem final : public System, private ContactTracker::Sink {
 
     // One fixed step: dynamics, then contacts (see the note above).
     void onPhysicsStep(World& world, float dt) override;
+    // How many steps ran the rigid-body simulation (it rests while no body is awake).
+    uint64_t rigidStepCount() const { return rigidSteps_; }
 
   private:
     friend class Collider;
@@ -132,11 +138,15 @@ class PhysicsSystem final : public System, private ContactTracker::Sink {
     void rebuildBody(uint32_t slot);
     void dropRigid(BodyEntry& entry);
     btRigidBody* simulated(const PhysicsBody& body) const;  // null unless dynamic
+    btRigidBody* woken(PhysicsBody& body);                  // simulated(), woken up
+    bool anyBodyAwake() const;
 
     // ---- Step ----
+    void stepRigidBodies(float dt);
     void pushPoses();
     void pullPoses();
     void gatherContacts();
+    bool meetsNow(const ColliderEntry& a, const ColliderEntry& b, const ContactPair& pair) const;
 
     // ---- Reports (ContactTracker::Sink) ----
     bool isRegistered(ColliderKey key) const override;
@@ -153,6 +163,11 @@ class PhysicsSystem final : public System, private ContactTracker::Sink {
     std::vector<uint32_t> freeBodies_;
     uint64_t nextSerial_ = 0;
     int dynamicBodies_ = 0;
+    bool rigidAwake_ = false;  // a dynamic body is awake, or was added, woken or moved
+    bool solidMoved_ = false;  // a fixed or kinematic solid moved since the last step
+    uint64_t rigidSteps_ = 0;
+    uint64_t gathers_ =
+        0;  // contact gathers so far: a pair unchanged since the last keeps its result
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;

@@ -49,7 +49,7 @@ class Component : public EngineObject {
 
   protected:
     friend class World;
-    friend class PhysicsSystem;  // calls the contact hooks
+    friend class ContactDispatch;  // the contact hooks' way in
     // ---- Lifecycle hooks (empty by default) ----
     virtual void onCreate() {}       // on creation, once, when first live and active
     virtual void onEnable() {}       // when enabled (after onCreate, and on re-enable)

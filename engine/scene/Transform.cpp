@@ -27,6 +27,7 @@ void Transform::setLocalScale(Vec3 s) {
 
 void Transform::markSubtreeDirty() {
     dirty_ = true;
+    ++moves_;
     for (Transform* c : children_) {
         c->markDirty();
     }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -73,6 +74,11 @@ class Transform {
     bool isChildOf(const Transform& ancestor) const;  // true for itself and descendants
     Transform* find(std::string_view path) const;     // child by "name/name" path, or null
 
+    // Changes whenever the world pose may have changed since it was last read (it
+    // counts the times the node was marked dirty), so a reader that keeps the count
+    // it saw with its last read can skip a node that has not moved since.
+    uint32_t moves() const { return moves_; }
+
   private:
     friend class World;
     void markDirty() {
@@ -87,6 +93,7 @@ class Transform {
     SceneObject* object_;
     Transform* parent_ = nullptr;
     mutable bool dirty_ = false;
+    uint32_t moves_ = 0;
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();

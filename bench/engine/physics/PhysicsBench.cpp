@@ -4,6 +4,7 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -172,6 +173,66 @@ void BM_PhysicsBulletCollisionAlone(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PhysicsBulletCollisionAlone)->Unit(benchmark::kMicrosecond);
+
+// Bullet's broadphase and pair cache alone on the same scene: the part of Bullet
+// the contact step stands on. The same tree (velocity prediction 2), the same
+// filter groups (fixed boxes pair with movers only), the same swept bounds (the box
+// now and where it stood at the last step) set for the movers only, then the pair
+// search. What the contact step adds on top is the transforms, the exact box test
+// of each proposed pair and the enter, stay and exit bookkeeping and dispatch.
+void BM_PhysicsBroadphaseAlone(benchmark::State& state) {
+    CrowdLayout layout;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    broadphase.setVelocityPrediction(2.0f);
+    constexpr int kMoverGroup = 2;  // a trigger with a body
+    constexpr int kFixedGroup = 4;  // a solid without a body
+    auto bt = [](Vec3 v) { return btVector3(v.x, v.y, v.z); };
+    const Vec3 fixedHalf{0.5f, 0.5f, 0.5f};
+    const Vec3 moverHalf{0.25f, 0.25f, 0.25f};
+    for (std::size_t i = 0; i < layout.fixed.size(); ++i) {
+        Vec3 p = layout.fixed[i];
+        broadphase.createProxy(bt(p - fixedHalf), bt(p + fixedHalf), BOX_SHAPE_PROXYTYPE,
+                               reinterpret_cast<void*>(i + 1), kFixedGroup, kMoverGroup,
+                               &dispatcher);
+    }
+    std::vector<Vec3> positions = layout.movers;
+    std::vector<btBroadphaseProxy*> proxies;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        Vec3 p = positions[i];
+        proxies.push_back(
+            broadphase.createProxy(bt(p - moverHalf), bt(p + moverHalf), BOX_SHAPE_PROXYTYPE,
+                                   reinterpret_cast<void*>(kFixed + i + 1), kMoverGroup,
+                                   kMoverGroup | kFixedGroup, &dispatcher));
+    }
+    auto step = [&] {
+        for (int i = 0; i < kMovers; ++i) {
+            Vec3& p = positions[static_cast<std::size_t>(i)];
+            Vec3 from = p;
+            p = layout.advance(i, p);
+            if ((p - from).sqrLength() >
+                engine::PhysicsSystem::kMaxSweep * engine::PhysicsSystem::kMaxSweep) {
+                from = p;  // wrapped at the floor's edge: a jump, not a motion
+            }
+            Vec3 lo{std::min(p.x, from.x), std::min(p.y, from.y), std::min(p.z, from.z)};
+            Vec3 hi{std::max(p.x, from.x), std::max(p.y, from.y), std::max(p.z, from.z)};
+            broadphase.setAabb(proxies[static_cast<std::size_t>(i)], bt(lo - moverHalf),
+                               bt(hi + moverHalf), &dispatcher);
+        }
+        broadphase.calculateOverlappingPairs(&dispatcher);
+        benchmark::DoNotOptimize(broadphase.getOverlappingPairCache()->getNumOverlappingPairs());
+    };
+    for (int i = 0; i < 50; ++i) {
+        step();
+    }
+    for (auto _ : state) {
+        step();
+    }
+    state.counters["proposed_pairs"] =
+        broadphase.getOverlappingPairCache()->getNumOverlappingPairs();
+}
+BENCHMARK(BM_PhysicsBroadphaseAlone)->Unit(benchmark::kMicrosecond);
 
 // Target: the merge board's 136 rays (8 x 17 cells, cast down) against 100 colliders
 // under 50 microseconds.

@@ -1,0 +1,121 @@
+// Pose sync between the scene's transforms and the physics side.
+//
+// Design note. Before a step, kinematic bodies and colliders without a dynamic
+// body take their transforms' poses, and a dynamic body whose transform was moved
+// by game code is teleported; after the rigid-body step, dynamic bodies write their
+// poses back. A collider's box is rebuilt only when its rotation or scale changed;
+// a plain move shifts the box by the kept offset, the common case.
+#include "engine/physics/PhysicsTables.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+using namespace physics_tables;
+
+bool PhysicsSystem::readPose(uint32_t slot) {
+    ColliderEntry& e = colliders_[slot];
+    const Transform& t = e.object->transform();
+    if (e.poseKnown && t.moves() == e.seenMoves) {
+        return false;  // not moved since the last read: most colliders, most steps
+    }
+    Pose now{t.position(), t.rotation(), t.lossyScale()};
+    e.seenMoves = t.moves();
+    e.poseKnown = true;
+    if (now == e.pose) {
+        return false;
+    }
+    bool rescaled = !(now.scale == e.pose.scale);
+    if (rescaled || !(now.rotation == e.pose.rotation)) {
+        e.box = Obb::fromPose(now.position, now.rotation, now.scale, e.collider->center(),
+                              e.collider->size());
+        e.offset = e.box.center - now.position;
+        e.extent = e.box.boundsExtent();
+    } else {
+        e.box.center = now.position + e.offset;  // moved without turning: the common case
+    }
+    e.pose = now;
+    if (e.solid != nullptr) {
+        solidMoved_ = true;
+        if (rescaled) {
+            makeSolid(e);
+        } else {
+            e.solid->setWorldTransform(toBullet(e.box.center, now.rotation));
+            dynamics_->updateSingleAabb(e.solid.get());
+        }
+    }
+    queueBounds(slot);
+    return true;
+}
+
+void PhysicsSystem::pushPoses() {
+    for (uint32_t s = 0; s < bodies_.size(); ++s) {
+        BodyEntry& b = bodies_[s];
+        if (b.rigid == nullptr) {
+            continue;
+        }
+        const Transform& t = b.object->transform();
+        if (t.moves() == b.seenMoves) {
+            continue;
+        }
+        Pose now{t.position(), t.rotation(), t.lossyScale()};
+        b.seenMoves = t.moves();
+        if (now == b.pose) {
+            continue;
+        }
+        if (!(now.scale == b.pose.scale)) {
+            rebuildBody(s);  // the boxes scale with the object
+            continue;
+        }
+        b.pose = now;
+        btTransform pose = toBullet(now.position, now.rotation);
+        b.rigid->setWorldTransform(pose);
+        if (b.dynamic || dynamicBodies_ == 0) {
+            // A teleport; an idle kinematic body must not carry a stale velocity either.
+            b.rigid->setInterpolationWorldTransform(pose);
+        }
+        if (b.dynamic) {
+            b.rigid->activate(true);
+            rigidAwake_ = true;
+        } else {
+            solidMoved_ = true;  // may wake sleeping bodies it now touches
+        }
+    }
+    for (uint32_t s = 0; s < colliders_.size(); ++s) {
+        const ColliderEntry& e = colliders_[s];
+        if (e.registered && (e.body < 0 || !bodies_[static_cast<std::size_t>(e.body)].dynamic)) {
+            readPose(s);
+        }
+    }
+}
+
+void PhysicsSystem::pullPoses() {
+    for (BodyEntry& b : bodies_) {
+        if (!b.dynamic) {
+            continue;
+        }
+        const btTransform& pose = b.rigid->getWorldTransform();
+        Transform& t = b.object->transform();
+        t.setPosition(fromBullet(pose.getOrigin()));
+        t.setRotation(fromBullet(pose.getRotation()));
+        // Read back what the transform holds, so that only game code moving it counts
+        // as a teleport.
+        b.pose = {t.position(), t.rotation(), t.lossyScale()};
+        b.seenMoves = t.moves();
+        for (uint32_t c : b.colliders) {
+            readPose(c);
+        }
+    }
+}
+
+void PhysicsSystem::syncTransforms() {
+    for (uint32_t s = 0; s < colliders_.size(); ++s) {
+        if (colliders_[s].registered && readPose(s)) {
+            updateBounds(s);
+        }
+    }
+}
+
+}  // namespace engine

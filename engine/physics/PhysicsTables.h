@@ -1,0 +1,95 @@
+// PhysicsTables: what the physics system keeps for each registered collider and
+// body, and the small conversions to and from Bullet's types. Shared by the
+// physics system's own sources only; nothing outside engine/physics includes it.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
+#include "engine/physics/Obb.h"
+#include "engine/physics/PhysicsSystem.h"
+
+namespace engine {
+
+struct PhysicsSystem::Pose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale = Vec3::one();
+    bool operator==(const Pose&) const = default;
+};
+
+struct PhysicsSystem::ColliderEntry {
+    Collider* collider = nullptr;  // null: a free slot
+    Handle handle;                 // resolves the collider while it leaves
+    SceneObject* object = nullptr;
+    uint64_t serial = 0;                 // the order colliders were enabled in; 0 for a free slot
+    bool registered = false;             // false while leaving
+    bool queued = false;                 // in boundsQueue_
+    int body = -1;                       // slot of the body on its object, or -1
+    int group = 0;                       // contact broadphase group
+    Pose pose;                           // the pose `box` was made from
+    bool poseKnown = false;              // false: the next read makes the box anew
+    uint32_t seenMoves = 0;              // the transform's moves() when `pose` was read
+    Obb box;                             // the world box now
+    Vec3 extent{0.5f, 0.5f, 0.5f};       // box.boundsExtent(), kept while it only moves
+    Vec3 offset;                         // from the object's position to the box centre
+    Vec3 sweepFrom;                      // the box centre at the last step
+    uint64_t changedFor = 0;             // the last gather whose bounds it changed before
+    btBroadphaseProxy* proxy = nullptr;  // in the contact broadphase
+    std::unique_ptr<btBoxShape> solidShape;    // for `solid`
+    std::unique_ptr<btCollisionObject> solid;  // a solid without a body, fixed
+};
+
+struct PhysicsSystem::BodyEntry {
+    PhysicsBody* body = nullptr;  // null: a free slot
+    SceneObject* object = nullptr;
+    std::vector<uint32_t> colliders;                 // slots of the colliders on its object
+    std::vector<std::unique_ptr<btBoxShape>> boxes;  // its solid colliders' boxes
+    std::unique_ptr<btCollisionShape> shape;         // the boxes together, or empty
+    std::unique_ptr<btRigidBody> rigid;              // null for a kinematic body of triggers
+    bool dynamic = false;                            // moved by the dynamics world
+    Pose pose;               // the pose last taken from or written to its transform
+    uint32_t seenMoves = 0;  // the transform's moves() when `pose` was taken
+    // Forces and torques added this step, carried over when the body is rebuilt.
+    btVector3 force{0.0f, 0.0f, 0.0f};
+    btVector3 torque{0.0f, 0.0f, 0.0f};
+};
+
+namespace physics_tables {
+
+inline btVector3 toBullet(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec3 fromBullet(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline Quat fromBullet(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+inline btTransform toBullet(Vec3 position, Quat rotation) {
+    return btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w),
+                       toBullet(position));
+}
+inline Vec3 componentMin(Vec3 a, Vec3 b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
+}
+inline Vec3 componentMax(Vec3 a, Vec3 b) {
+    return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
+}
+
+// Slot numbers ride in the proxies' client pointer, offset so that none is null.
+inline void* proxyTag(uint32_t slot) {
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(slot) + 1);
+}
+inline uint32_t slotOf(const btBroadphaseProxy* proxy) {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(proxy->m_clientObject) - 1);
+}
+
+}  // namespace physics_tables
+}  // namespace engine
