@@ -2,7 +2,7 @@
 PRESET ?= dev
 JOBS ?= $(shell nproc)
 
-.PHONY: deps play test test-asan bench fuzz levelend screenshots format clean
+.PHONY: deps play test test-asan bench framecost fuzz levelend screenshots format clean
 
 deps:
 	@./scripts/deps.sh
@@ -26,6 +26,13 @@ bench: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release --target holster_bench -j $(JOBS)
 	@./build/release/bench/holster_bench $(ARGS)
+
+# Instructions per steady frame of Level 1 and its 100-times-coins variant under
+# callgrind: make framecost [ARGS=--per-frame]
+framecost: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release --target holster_framecost -j $(JOBS)
+	@./scripts/frame_cost.sh $(ARGS)
 
 # Runs each fuzz target FUZZ_SECONDS (default 60) with clang's fuzzer and the
 # sanitizers: make fuzz [FUZZ_SECONDS=300] [FUZZ_TARGETS="script scene store command_line"]

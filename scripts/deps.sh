@@ -30,6 +30,7 @@ fonts-comfortaa
 fonts-font-awesome
 xvfb
 xauth
+valgrind
 "
 if [ "${1:-}" = "fuzz" ]; then
   PACKAGES="$PACKAGES clang libclang-rt-dev"

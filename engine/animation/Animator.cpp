@@ -379,7 +379,7 @@ void Animator::startTransition(const AnimatorTransition& t) {
 
 // ==== Pose ===================================================================
 
-const Animator::ClipTargets& Animator::targets(int clip) {
+Animator::ClipTargets& Animator::targets(int clip) {
     ClipTargets& ct = targets_[static_cast<std::size_t>(clip)];
     if (ct.bound) {
         return ct;
@@ -389,6 +389,7 @@ const Animator::ClipTargets& Animator::targets(int clip) {
     for (const AnimationTrack& track : c.tracks) {
         Transform* t = transform().find(track.path);
         ct.objects.push_back(t ? Ref<SceneObject>(t->object()) : Ref<SceneObject>());
+        ct.cursors.push_back(0);
         if (t == nullptr) {
             std::string file =
                 controller_->path().empty() ? "the controller" : "'" + controller_->path() + "'";
@@ -405,18 +406,18 @@ const Animator::ClipTargets& Animator::targets(int clip) {
 void Animator::writePose() {
     int clipIndex = machine().states[static_cast<std::size_t>(current_.state)].clip;
     const AnimationClip& clip = machine().clips[static_cast<std::size_t>(clipIndex)];
-    const ClipTargets& to = targets(clipIndex);
-    float t = clip.localTime(current_.time);
+    ClipTargets& to = targets(clipIndex);
+    float t = clip.localTime(current_.time, current_.pass);
 
     const AnimationClip* old = nullptr;
-    const ClipTargets* from = nullptr;
+    ClipTargets* from = nullptr;
     float oldT = 0.0f;
     float weight = 1.0f;
     if (previous_.state >= 0) {
         int oldIndex = machine().states[static_cast<std::size_t>(previous_.state)].clip;
         old = &machine().clips[static_cast<std::size_t>(oldIndex)];
         from = &targets(oldIndex);
-        oldT = old->localTime(previous_.time);
+        oldT = old->localTime(previous_.time, previous_.pass);
         weight = blendElapsed_ / blendDuration_;
     }
 
@@ -426,13 +427,14 @@ void Animator::writePose() {
             continue;
         }
         const AnimationTrack& track = clip.tracks[i];
-        PoseValue v = track.sample(t);
+        PoseValue v = track.sample(t, to.cursors[i]);
         if (!frozen_.empty()) {
             v = blendPose(track.property, frozen_[i], v, blendElapsed_ / blendDuration_);
         } else if (old != nullptr) {
             if (int j = matchingTrack(*old, track); j >= 0) {
-                v = blendPose(track.property, old->tracks[static_cast<std::size_t>(j)].sample(oldT),
-                              v, weight);
+                const auto k = static_cast<std::size_t>(j);
+                v = blendPose(track.property, old->tracks[k].sample(oldT, from->cursors[k]), v,
+                              weight);
             }
         }
         apply(*target, track.property, v);
@@ -444,7 +446,7 @@ void Animator::writePose() {
     for (std::size_t j = 0; j < old->tracks.size(); ++j) {
         SceneObject* target = from->objects[j].get();
         if (target != nullptr && matchingTrack(clip, old->tracks[j]) < 0) {
-            apply(*target, old->tracks[j].property, old->tracks[j].sample(oldT));
+            apply(*target, old->tracks[j].property, old->tracks[j].sample(oldT, from->cursors[j]));
         }
     }
 }

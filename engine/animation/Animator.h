@@ -102,11 +102,13 @@ class Animator : public Component {
     struct Playing {
         int state = -1;
         double time = 0.0;
+        long long pass = 0;  // the loop pass `time` stood in at the last pose
     };
     // The objects one clip's tracks animate, found on first use.
     struct ClipTargets {
         bool bound = false;
         std::vector<Ref<SceneObject>> objects;  // one per track; empty Ref when missing
+        std::vector<std::size_t> cursors;       // per track: the key its last sample stood on
     };
 
     void reset();    // default parameters, then restart()
@@ -121,7 +123,7 @@ class Animator : public Component {
     bool exitTimeReached(const AnimatorTransition& t) const;
     const AnimatorTransition* pickTransition() const;
     void startTransition(const AnimatorTransition& t);
-    const ClipTargets& targets(int clip);
+    ClipTargets& targets(int clip);
     void writePose();
     void fireEvents(const AnimationClip& clip, const std::vector<const ClipEvent*>& passed,
                     AnimationSystem& system);

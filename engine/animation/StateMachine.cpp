@@ -195,6 +195,7 @@ AnimationTrack readTrack(const json& j, const std::string& where) {
     }
     std::stable_sort(t.keys.begin(), t.keys.end(),
                      [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    t.findSteadyTurn();
     return t;
 }
 

@@ -22,6 +22,9 @@ class Asset {
     virtual const char* typeName() const = 0;
     // The file it came from, relative to the assets folder (empty when made in code).
     const std::string& path() const { return path_; }
+    // Called once the asset's fields are read from its file, while the scene that
+    // names it loads: the place for work no frame should do (a sound's samples).
+    virtual void onLoaded() {}
 
   private:
     friend class AssetLibrary;

@@ -95,6 +95,7 @@ std::shared_ptr<Asset> AssetLibrary::build(const std::string& path) {
             throw LoadError(path + ": " + e.what());
         }
     }
+    asset->onLoaded();
     return asset;
 }
 

@@ -174,9 +174,19 @@ void ScriptSession::load(const std::string& scene) {
                         (why == log.end() ? std::string() : ": " + why->message));
 }
 
+void ScriptSession::frame() {
+    if (watch_.before) {
+        watch_.before();
+    }
+    world_.runFrame();
+    if (watch_.after) {
+        watch_.after();
+    }
+}
+
 void ScriptSession::runFrames(long long count) {
     for (long long i = 0; i < count; ++i) {
-        world_.runFrame();
+        frame();
     }
 }
 
@@ -184,7 +194,7 @@ void ScriptSession::runSeconds(double seconds) {
     Time& time = world_.time();
     double until = time.unscaledTime() + seconds - kTimeSlack;
     while (time.unscaledTime() < until) {
-        world_.runFrame();
+        frame();
         if (time.unscaledDeltaTime() <= 0.0f) {
             throw ScriptFailure("the clock does not move on; give the world a clock with a step");
         }
@@ -244,9 +254,9 @@ void ScriptSession::tap(const std::string& path) {
                                                : rectCentre(rect->screenRect());
     Pointer& pointer = Pointer::of(world_);
     pointer.feedDown(centre);
-    world_.runFrame();
+    frame();
     pointer.feedUp(centre);
-    world_.runFrame();
+    frame();
 }
 
 void ScriptSession::typeInto(const std::string& path, const std::string& text) {

@@ -11,10 +11,12 @@
 // names the file, the line and its text, and is logged as an error too.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/math/Vec2.h"
 #include "engine/script/ScriptCommand.h"
@@ -40,12 +42,23 @@ class ScriptSession {
     // Runs the script `source`; `file` names it in messages.
     std::optional<ScriptProblem> run(std::string_view source, const std::string& file);
 
+    // Calls made just before and just after every frame the session runs, so a
+    // benchmark can measure the frames alone (the script's own work falls outside).
+    struct FrameWatch {
+        std::function<void()> before;  // may be empty
+        std::function<void()> after;   // may be empty
+    };
+    // Watches every later frame with `watch`.
+    void watchFrames(FrameWatch watch) { watch_ = std::move(watch); }
+
   private:
     std::optional<ScriptProblem> runScript(const Script& script);
     void execute(const ScriptCommand& c);
     void load(const std::string& scene);
     // Writes a settings-store key (`store KEY TYPE VALUE`).
     void storeKey(const ScriptCommand& c);
+    // Runs one frame of the world between the watch's calls.
+    void frame();
     void runFrames(long long count);
     void runSeconds(double seconds);
     void feedPointer(const ScriptCommand& c);
@@ -65,6 +78,7 @@ class ScriptSession {
     std::ostream& out_;
     std::string startScene_;
     WorldQueries queries_;
+    FrameWatch watch_;
 };
 
 }  // namespace engine

@@ -15,7 +15,7 @@
 // Rotation and scale of the transform are the game's (pop and spin effects); hit
 // tests and the renderer apply its world scale, not its rotation.
 //
-// Layout happens in UISystem::layoutNow (at the start of every frame, before the
+// Layout happens in UISystem::layoutNow (at the start of a frame that needs one, before the
 // pointer is dispatched) and at once after every setter below. Only rects under a
 // live Canvas are laid out; the children of an object without a UIRect are not.
 //

@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/camera/Camera.h"
 #include "engine/input/Pointer.h"
@@ -17,15 +18,14 @@
 namespace engine {
 
 namespace {
-// The widgets on a canvas object (which has no UIRect to keep them).
-std::vector<Ref<Widget>> widgetsOf(const SceneObject& object) {
-    std::vector<Ref<Widget>> out;
+// The widgets on a canvas object (which has no UIRect to keep them), into `out`.
+void widgetsOf(const SceneObject& object, std::vector<Ref<Widget>>& out) {
+    out.clear();
     for (const auto& c : object.components()) {
         if (auto* w = dynamic_cast<Widget*>(c.get())) {
             out.emplace_back(w);
         }
     }
-    return out;
 }
 
 bool handlesPointer(const SceneObject& object) {
@@ -137,12 +137,23 @@ void UISystem::layoutNow() {
 
 void UISystem::sortCanvases() {
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const auto& a, const auto& b) { return a->sortOrder() < b->sortOrder(); });
+    // A stable insertion sort in place: a handful of canvases, nearly always in
+    // order already, and no buffer to allocate every pass.
+    for (std::size_t i = 1; i < canvases_.size(); ++i) {
+        Ref<Canvas> moving = canvases_[i];
+        const int order = moving->sortOrder();
+        std::size_t j = i;
+        for (; j > 0 && canvases_[j - 1]->sortOrder() > order; --j) {
+            canvases_[j] = canvases_[j - 1];
+        }
+        canvases_[j] = moving;
+    }
 }
 
 void UISystem::layoutScreen() {
     screenDirty_ = false;
+    const Screen& screen = Screen::of(*world_);
+    laidOutFor_ = {screen.width(), screen.height(), screen.safeArea()};
     hits_.clear();
     draws_.clear();
     sortCanvases();
@@ -153,7 +164,8 @@ void UISystem::layoutScreen() {
             continue;
         }
         canvas.refresh();
-        collect(widgetsOf(canvas.object()), canvas.screenRect(), canvas.object(), lists);
+        widgetsOf(canvas.object(), canvasWidgets_);
+        collect(canvasWidgets_, canvas.screenRect(), canvas.object(), lists);
         layoutChildren(canvas.transform(), canvas.frame(), lists);
     }
 }
@@ -172,7 +184,8 @@ void UISystem::layoutWorld() {
         Lists lists{worldDraws_, worldHits_, &canvas};
         std::size_t begin = worldHits_.size();
         Vec2 size = canvas.size();
-        collect(widgetsOf(canvas.object()), {0.0f, 0.0f, size.x, size.y}, canvas.object(), lists);
+        widgetsOf(canvas.object(), canvasWidgets_);
+        collect(canvasWidgets_, {0.0f, 0.0f, size.x, size.y}, canvas.object(), lists);
         layoutChildren(canvas.transform(), canvas.frame(), lists);
         if (worldHits_.size() > begin) {
             panels_.push_back({ref, begin, worldHits_.size()});
@@ -278,10 +291,26 @@ bool UISystem::pointerOverUI() {
 // ==== Pointer dispatch ====
 
 void UISystem::onInput(World& world) {
-    layoutNow();
-    for (const PointerEvent& event : Pointer::of(world).primaryEvents()) {
+    const Pointer& pointer = Pointer::of(world);
+    if (needsLayout(pointer)) {
+        layoutNow();
+    }
+    for (const PointerEvent& event : pointer.primaryEvents()) {
         dispatch(event);
     }
+}
+
+bool UISystem::needsLayout(const Pointer& pointer) const {
+    if (screenDirty_ || worldDirty_) {
+        return true;
+    }
+    // Tweens move widgets without marking anything: while the finger is on the
+    // screen the hit rects are taken fresh, as a press or pointerOverUI reads them.
+    if (pointer.held() || !pointer.primaryEvents().empty()) {
+        return true;
+    }
+    const Screen& screen = Screen::of(*world_);
+    return !(laidOutFor_ == ScreenShape{screen.width(), screen.height(), screen.safeArea()});
 }
 
 void UISystem::dispatch(const PointerEvent& event) {
@@ -340,8 +369,10 @@ SceneObject* UISystem::handlerAt(Vec2 screenPoint) {
 
 void UISystem::send(SceneObject& target, const PointerEvent& event, Hook hook,
                     const char* hookName) {
-    // Handlers may add or destroy components; take the receivers first.
-    std::vector<Ref<Widget>> receivers;
+    // Handlers may add or destroy components; take the receivers first. The kept
+    // list is borrowed, so a handler that sends again gets a list of its own.
+    std::vector<Ref<Widget>> receivers = std::move(receivers_);
+    receivers.clear();
     for (const auto& c : target.components()) {
         auto* w = dynamic_cast<Widget*>(c.get());
         if (w != nullptr && w->isActiveAndEnabled() && w->handlesPointer()) {
@@ -361,6 +392,7 @@ void UISystem::send(SceneObject& target, const PointerEvent& event, Hook hook,
             logThrow(ref, hookName, "a non-standard exception");
         }
     }
+    receivers_ = std::move(receivers);
 }
 
 void UISystem::logThrow(const Ref<Widget>& widget, const char* hookName, const char* what) {

@@ -8,9 +8,17 @@
 // every object whose widgets catch the pointer; a hit test scans it from the top
 // down. A pass runs at the start of every frame (onInput), after the Pointer
 // system applied the frame's events (UISystem::of adds the Pointer first, so it
-// runs earlier), and again whenever a query finds the lists out of date: UIRect
+// runs earlier) when needed (below), and again whenever a query finds the lists out of date: UIRect
 // setters and widgets being enabled or disabled mark them so. Transforms moved
 // by tweens are seen by the next pass.
+//
+// The start of a frame lays out only when something asked for it: a list marked
+// out of date, a resized screen or a new safe area, or a finger on the screen
+// (tweened widgets mark nothing, so the hit rects a press reads are taken fresh).
+// A pass with nothing changed places every rect where it already is, so a
+// skipped pass changes nothing; the renderer's lists are laid out when it asks.
+// A pass allocates nothing once its lists have grown: the canvases are sorted in
+// place and the scratch lists are kept.
 //
 // World canvases (panels in the scene) get lists of their own, so the screen's
 // lists, and a scene without world panels, cost what they did. Their rects are in
@@ -41,6 +49,7 @@ namespace engine {
 
 class Canvas;
 class Image;
+class Pointer;
 class Text;
 class TextInput;
 class Widget;
@@ -109,11 +118,19 @@ class UISystem final : public System {
         const Canvas* world;  // the world canvas being laid out; null on the screen
     };
     using Hook = void (Widget::*)(const PointerEvent&);
+    // The screen a screen-canvas pass was laid out for.
+    struct ScreenShape {
+        int width = 0;
+        int height = 0;
+        PixelRect safeArea;
+        bool operator==(const ScreenShape&) const = default;
+    };
 
     void addCanvas(Canvas& canvas);
     void removeCanvas(Canvas& canvas);
     void focus(TextInput* input);
 
+    bool needsLayout(const Pointer& pointer) const;
     void sortCanvases();
     void layoutScreen();
     void layoutWorld();
@@ -137,6 +154,9 @@ class UISystem final : public System {
     std::vector<UIDrawItem> worldDraws_;
     Ref<SceneObject> pressed_;
     Ref<TextInput> focused_;
+    std::vector<Ref<Widget>> canvasWidgets_;  // scratch: the widgets of the canvas being laid out
+    std::vector<Ref<Widget>> receivers_;      // scratch: the widgets a pointer event goes to
+    ScreenShape laidOutFor_;
     bool screenDirty_ = true;
     bool worldDirty_ = true;
 };

@@ -156,9 +156,11 @@ void Throwable::PlaceAt(engine::Vec3 position) {
     transform().setPosition(position);
     // A reused projectile comes back to life where its last flight ended, often on
     // the target it hit. The move to the start is a jump: swept, it would hit that
-    // target again, wherever the shooter is now.
-    for (engine::Collider* collider : object().getComponents<engine::Collider>()) {
-        collider->teleport();
+    // target again, wherever the shooter is now. Walked in place: a throw lists nothing.
+    for (const auto& component : object().components()) {
+        if (auto* collider = dynamic_cast<engine::Collider*>(component.get())) {
+            collider->teleport();
+        }
     }
 }
 

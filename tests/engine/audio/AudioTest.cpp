@@ -180,6 +180,7 @@ TEST(SynthTest, ClipsAndSourcesCanBeWrittenInFiles) {
     fs::remove_all(dir);
 
     ASSERT_NE(clip, nullptr);
+    EXPECT_TRUE(clip->samplesReady());  // rendered as the file loaded, not on the first play
     EXPECT_EQ(clip->waveform, Waveform::Noise);
     EXPECT_NEAR(clip->length(), 0.3f, 1e-4f);
     ComponentRegistry components;
@@ -193,7 +194,9 @@ TEST(SynthTest, ClipRendersAgainWhenItsDescriptionChanges) {
     AudioClip clip;
     clip.duration = 0.2f;
     EXPECT_NEAR(clip.length(), 0.2f, 1e-4f);
+    EXPECT_TRUE(clip.samplesReady());
     clip.duration = 0.5f;
+    EXPECT_FALSE(clip.samplesReady());
     EXPECT_NEAR(clip.length(), 0.5f, 1e-4f);
 }
 
