@@ -246,8 +246,8 @@ void World::createAndEnable(Component& c) {
     Handle handle = c.handle();
     if (!c.created_) {
         c.created_ = true;
-        c.frameSlot_ = static_cast<int>(frameList_.size());
-        frameList_.push_back(&c);
+        c.order_ = nextComponentOrder_++;
+        c.hooks_ = c.hooks();
         pendingFirstFrame_.push_back(handle);
         guarded(c, "onCreate", [&] { c.onCreate(); });
         if (lookup(handle) == nullptr) {
@@ -256,6 +256,7 @@ void World::createAndEnable(Component& c) {
     }
     if (c.enabled_ && !c.enableCalled_ && !c.destroyPending_ && c.object_->activeInHierarchy_) {
         c.enableCalled_ = true;
+        relist(c);
         guarded(c, "onEnable", [&] { c.onEnable(); });
     }
 }
@@ -265,6 +266,7 @@ void World::disableComponent(Component& c) {
         return;
     }
     c.enableCalled_ = false;
+    relist(c);
     guarded(c, "onDisable", [&] { c.onDisable(); });
 }
 
@@ -493,10 +495,7 @@ void World::freeTree(SceneObject& object) {
     }
     object.transform_.children_.clear();
     for (auto& c : object.components_) {
-        if (c->frameSlot_ >= 0) {
-            frameList_[static_cast<std::size_t>(c->frameSlot_)] = nullptr;
-            frameListHasHoles_ = true;
-        }
+        unlist(*c);
         unregisterObject(*c);
     }
     object.components_.clear();
@@ -533,10 +532,7 @@ void World::destroyComponentNow(Component& c) {
         return;
     }
     routines_->stopAllOf(self);
-    if (c.frameSlot_ >= 0) {
-        frameList_[static_cast<std::size_t>(c.frameSlot_)] = nullptr;
-        frameListHasHoles_ = true;
-    }
+    unlist(c);
     auto& list = c.object_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
     unregisterObject(c);
@@ -602,23 +598,65 @@ std::vector<SceneObject*> World::findWithTag(std::string_view tag) const {
 
 void World::runFirstFrameSteps() {
     std::size_t count = pendingFirstFrame_.size();
-    std::vector<Handle> waiting;
+    stillWaiting_.clear();
     for (std::size_t i = 0; i < count; ++i) {
         auto* c = static_cast<Component*>(lookup(pendingFirstFrame_[i]));
         if (c == nullptr || c->started_) {
             continue;
         }
         if (!c->enableCalled_ || c->destroyPending_) {
-            waiting.push_back(pendingFirstFrame_[i]);
+            stillWaiting_.push_back(pendingFirstFrame_[i]);
             continue;
         }
         c->started_ = true;
-        guarded(*c, "onFirstFrame", [&] { c->onFirstFrame(); });
+        relist(*c);
+        if ((c->hooks_ & kFirstFrameHook) != 0) {
+            guarded(*c, "onFirstFrame", [&] { c->onFirstFrame(); });
+        }
     }
     // Components created during these steps wait for the next frame.
-    waiting.insert(waiting.end(), pendingFirstFrame_.begin() + static_cast<std::ptrdiff_t>(count),
-                   pendingFirstFrame_.end());
-    pendingFirstFrame_.swap(waiting);
+    stillWaiting_.insert(stillWaiting_.end(),
+                         pendingFirstFrame_.begin() + static_cast<std::ptrdiff_t>(count),
+                         pendingFirstFrame_.end());
+    pendingFirstFrame_.swap(stillWaiting_);
+}
+
+void World::relist(Component& c) {
+    // A list holds the components whose hook would run now: enabled on an active
+    // object and, but for the pause, started. Destruction asked for is checked
+    // where the hook runs; the lists let go only when the component is freed.
+    static constexpr std::array<uint8_t, kComponentHookListCount> kHookOf = {
+        kFrameHook, kAfterFrameHook, kPhysicsStepHook, kApplicationPauseHook};
+    for (std::size_t list = 0; list < kComponentHookListCount; ++list) {
+        auto bit = static_cast<uint8_t>(1u << list);
+        bool runs = (list == kApplicationPauseList || c.started_);
+        bool wanted = (c.hooks_ & kHookOf[list]) != 0 && c.enableCalled_ && runs;
+        if (wanted && (c.listed_ & bit) == 0) {
+            componentHooks_[list].add(c, c.order_);
+            c.listed_ |= bit;
+        } else if (!wanted && (c.listed_ & bit) != 0) {
+            componentHooks_[list].remove(c.order_);
+            c.listed_ &= static_cast<uint8_t>(~bit);
+        }
+    }
+}
+
+void World::unlist(Component& c) {
+    for (std::size_t list = 0; list < kComponentHookListCount; ++list) {
+        if ((c.listed_ & (1u << list)) != 0) {
+            componentHooks_[list].remove(c.order_);
+        }
+    }
+    c.listed_ = 0;
+}
+
+template <class F>
+void World::runComponentHook(ComponentHookList list, const char* hook, F&& step) {
+    componentHooks_[list].forEach([&](Component& c) {
+        if (c.enableCalled_ && c.started_ && !c.destroyPending_ && !c.object_->destroyPending_) {
+            guarded(c, hook, [&] { step(c); });
+        }
+    });
 }
 
 void World::runPhysicsSteps() {
@@ -628,15 +666,10 @@ void World::runPhysicsSteps() {
     while (physicsAccumulator_ >= step && steps < kMaxPhysicsStepsPerFrame) {
         physicsAccumulator_ -= step;
         ++steps;
-        std::size_t count = frameList_.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Component* c = frameList_[i];
-            if (c != nullptr && c->enableCalled_ && c->started_ && !c->destroyPending_ &&
-                !c->object_->destroyPending_) {
-                guarded(*c, "onPhysicsStep", [&] { c->onPhysicsStep(); });
-            }
-        }
-        forEachSystem("onPhysicsStep", [&](System& s) { s.onPhysicsStep(*this, step); });
+        runComponentHook(kPhysicsStepList, "onPhysicsStep",
+                         [](Component& c) { c.onPhysicsStep(); });
+        forEachSystem(kSystemPhysicsHook, "onPhysicsStep",
+                      [&](System& s) { s.onPhysicsStep(*this, step); });
     }
     if (steps == kMaxPhysicsStepsPerFrame) {
         // Drop the backlog but keep the part of a step: a full step left over would
@@ -645,78 +678,74 @@ void World::runPhysicsSteps() {
     }
 }
 
-void World::compactFrameList() {
-    if (!frameListHasHoles_) {
-        return;
+void World::compactHookLists() {
+    for (HookList<Component>& list : componentHooks_) {
+        list.compact();
     }
-    std::size_t out = 0;
-    for (Component* c : frameList_) {
-        if (c != nullptr) {
-            c->frameSlot_ = static_cast<int>(out);
-            frameList_[out++] = c;
+    for (HookList<System>& list : systemHooks_) {
+        list.compact();
+    }
+}
+
+void World::enrollSystem(std::unique_ptr<System> system, std::size_t typeId, int rank,
+                         uint8_t hooks) {
+    System& s = *system;
+    if (typeId >= systemSlots_.size()) {
+        systemSlots_.resize(typeId + 1, nullptr);
+    }
+    if (systemSlots_[typeId] == nullptr) {
+        systemSlots_[typeId] = &s;
+    }
+    // Rank first, then the order added.
+    uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(rank)) << 32) | systems_.size();
+    systems_.push_back(std::move(system));
+    for (std::size_t hook = 0; hook < kSystemHookCount; ++hook) {
+        if ((hooks & (1u << hook)) != 0) {
+            systemHooks_[hook].add(s, key);
         }
     }
-    frameList_.resize(out);
-    frameListHasHoles_ = false;
 }
 
 template <class F>
-void World::forEachSystem(const char* hook, F&& step) {
-    // By index: a hook may add a system (the first animator adds its own).
-    for (std::size_t i = 0; i < systems_.size(); ++i) {
+void World::forEachSystem(SystemHook hook, const char* name, F&& step) {
+    // A hook may add a system (the first animator adds its own): one of a later
+    // rank runs in this same phase.
+    systemHooks_[hook].forEach([&](System& s) {
         try {
-            step(*systems_[i]);
+            step(s);
         } catch (const std::exception& e) {
-            log_.error(std::string("System.") + hook + " threw: " + e.what());
+            log_.error(std::string("System.") + name + " threw: " + e.what());
         } catch (...) {
-            log_.error(std::string("System.") + hook + " threw a non-standard exception");
+            log_.error(std::string("System.") + name + " threw a non-standard exception");
         }
-    }
+    });
 }
 
 void World::runFrame() {
     Running running(*this);
     time_.beginFrame(clock_->nextFrame());
-    forEachSystem("onInput", [&](System& s) { s.onInput(*this); });
+    forEachSystem(kInputHook, "onInput", [&](System& s) { s.onInput(*this); });
     runFirstFrameSteps();
     runPhysicsSteps();
-
-    std::size_t count = frameList_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = frameList_[i];
-        if (c != nullptr && c->enableCalled_ && c->started_ && !c->destroyPending_ &&
-            !c->object_->destroyPending_) {
-            guarded(*c, "onFrame", [&] { c->onFrame(); });
-        }
-    }
-    forEachSystem("onAfterUpdate", [&](System& s) { s.onAfterUpdate(*this); });
+    runComponentHook(kFrameList, "onFrame", [](Component& c) { c.onFrame(); });
+    forEachSystem(kAfterUpdateHook, "onAfterUpdate", [&](System& s) { s.onAfterUpdate(*this); });
     routines_->step();
     tweens_->update();
-
-    count = frameList_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = frameList_[i];
-        if (c != nullptr && c->enableCalled_ && c->started_ && !c->destroyPending_ &&
-            !c->object_->destroyPending_) {
-            guarded(*c, "onAfterFrame", [&] { c->onAfterFrame(); });
-        }
-    }
-
+    runComponentHook(kAfterFrameList, "onAfterFrame", [](Component& c) { c.onAfterFrame(); });
     processDestroyQueue();
     switchScene();
-    compactFrameList();
-    forEachSystem("onEndFrame", [&](System& s) { s.onEndFrame(*this); });
+    compactHookLists();
+    forEachSystem(kEndFrameHook, "onEndFrame", [&](System& s) { s.onEndFrame(*this); });
 }
 
 void World::setApplicationPaused(bool paused) {
     Running running(*this);
-    std::size_t count = frameList_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = frameList_[i];
-        if (c != nullptr && c->enableCalled_ && !c->destroyPending_) {
-            guarded(*c, "onApplicationPause", [&] { c->onApplicationPause(paused); });
+    uint64_t firstNew = nextComponentOrder_;  // components made by these steps are not told
+    componentHooks_[kApplicationPauseList].forEach([&](Component& c) {
+        if (c.order_ < firstNew && c.enableCalled_ && !c.destroyPending_) {
+            guarded(c, "onApplicationPause", [&] { c.onApplicationPause(paused); });
         }
-    }
+    });
 }
 
 // ==== Scenes =================================================================

@@ -27,6 +27,7 @@
 // World::current() is the world that ran last, or was made last, while it lives.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -41,6 +42,7 @@
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/HookList.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/System.h"
 #include "engine/scene/WorldStatics.h"
@@ -54,6 +56,15 @@ class Routines;
 class Tweens;
 class SettingsStore;
 class ComponentRegistry;
+
+// The component hook lists the frame loop walks.
+enum ComponentHookList : uint8_t {
+    kFrameList,
+    kAfterFrameList,
+    kPhysicsStepList,
+    kApplicationPauseList,
+    kComponentHookListCount,
+};
 
 class World {
   public:
@@ -91,23 +102,20 @@ class World {
     void setEditMode(bool on) { editMode_ = on; }
 
     // ---- Systems ----
-    // Adds an engine system; systems run in the order added.
+    // Adds an engine system. In each phase systems run by their kRank (lower
+    // first), systems of one rank in the order added.
     template <class T, class... Args>
     T& addSystem(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
-        systems_.push_back(std::move(owned));
+        enrollSystem(std::move(owned), systemTypeId<T>(), T::kRank, systemHooksOf<T>());
         return ref;
     }
-    // The first system of type T, or null.
+    // The first system of type T added, or null: one indexed load, no search.
     template <class T>
     T* system() const {
-        for (const auto& s : systems_) {
-            if (auto* t = dynamic_cast<T*>(s.get())) {
-                return t;
-            }
-        }
-        return nullptr;
+        std::size_t id = systemTypeId<T>();
+        return id < systemSlots_.size() ? static_cast<T*>(systemSlots_[id]) : nullptr;
     }
 
     // ---- Objects ----
@@ -210,12 +218,17 @@ class World {
     void switchScene();
     void runFirstFrameSteps();
     void runPhysicsSteps();
-    void compactFrameList();
+    template <class F>
+    void runComponentHook(ComponentHookList list, const char* hook, F&& step);
+    void relist(Component& component);
+    void unlist(Component& component);
+    void compactHookLists();
     template <class F>
     void guarded(Component& component, const char* hook, F&& step);
     void logThrow(Handle component, const char* hook, const char* what);
+    void enrollSystem(std::unique_ptr<System> system, std::size_t typeId, int rank, uint8_t hooks);
     template <class F>
-    void forEachSystem(const char* hook, F&& step);
+    void forEachSystem(SystemHook hook, const char* name, F&& step);
 
     WorldStatics statics_;  // first: its values outlive the teardown of everything else
     uint16_t index_ = 0;
@@ -230,16 +243,19 @@ class World {
     std::unique_ptr<SettingsStore> store_;
     const ComponentRegistry* registry_ = nullptr;
     bool editMode_ = false;
-    std::vector<std::unique_ptr<System>> systems_;
+    std::vector<std::unique_ptr<System>> systems_;  // in the order added
+    std::vector<System*> systemSlots_;              // by systemTypeId
+    std::array<HookList<System>, kSystemHookCount> systemHooks_;
 
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     std::vector<Transform*> roots_;
     std::vector<Transform*> templateRoots_;
     std::size_t objectCount_ = 0;
-    std::vector<Component*> frameList_;
-    bool frameListHasHoles_ = false;
+    std::array<HookList<Component>, kComponentHookListCount> componentHooks_;
+    uint64_t nextComponentOrder_ = 1;
     std::vector<Handle> pendingFirstFrame_;
+    std::vector<Handle> stillWaiting_;  // runFirstFrameSteps' scratch, kept between frames
     std::vector<Handle> destroyQueue_;
     float physicsAccumulator_ = 0.0f;
 };
