@@ -48,7 +48,8 @@ class Component : public EngineObject {
     // True while enabled on an active, live object (its enable step has run).
     bool isActiveAndEnabled() const { return enableCalled_; }
 
-    // Starts a timed routine hosted by this component (see Routines).
+    // Starts a timed routine hosted by this component (see Routines; these three
+    // are defined by the routine module).
     RoutineHandle startRoutine(Routine routine);
     // Stops one routine of this component.
     void stopRoutine(RoutineHandle handle);

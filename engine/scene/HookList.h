@@ -42,15 +42,18 @@ class HookList {
             hasHoles_ = true;
         }
     }
-    // Calls `visit` on every member in key order, as described above.
+    // Calls `visit` on every member in key order, as described above. A walk
+    // inside a walk (a routine stopped while routines are stopped) gives the outer
+    // one its place back.
     template <class F>
     void forEach(F&& visit) {
+        std::size_t outer = cursor_;
         for (cursor_ = 0; cursor_ < entries_.size(); ++cursor_) {
             if (T* member = entries_[cursor_].member) {
                 visit(*member);
             }
         }
-        cursor_ = kIdle;
+        cursor_ = outer;
     }
     // Drops the holes; only between walks.
     void compact() {

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "engine/scene/Handle.h"
+
 namespace engine {
 
 class World;
@@ -33,6 +35,7 @@ enum SystemHook : uint8_t {
     kSystemPhysicsHook,
     kAfterUpdateHook,
     kEndFrameHook,
+    kComponentStopsHook,
     kSystemHookCount,
 };
 
@@ -40,6 +43,10 @@ class System {
   public:
     // Where the type runs among the systems of a phase (see SystemRank).
     static constexpr int kRank = SystemRank::kServices;
+    // True for the world services whose routines and callbacks may hold anything
+    // (routines, tweens): a world drops them right after its scene, before the
+    // other systems, latest rank first.
+    static constexpr bool kDroppedFirst = false;
 
     virtual ~System() = default;
     // Start of the frame, before any component runs (input).
@@ -53,6 +60,12 @@ class System {
     virtual void onAfterUpdate(World& world) { (void)world; }
     // After destruction and the scene switch: the frame's final state (rendering, audio).
     virtual void onEndFrame(World& world) { (void)world; }
+    // The component `component` stops: its destruction was asked for, or its object
+    // left the live hierarchy. What it hosts ends now (its routines).
+    virtual void onComponentStops(World& world, Handle component) {
+        (void)world;
+        (void)component;
+    }
 };
 
 // A new slot number for a system type (systemTypeId).
@@ -76,10 +89,13 @@ constexpr uint8_t systemHooksOf() {
         !std::is_same_v<decltype(&T::onPhysicsStep), void (System::*)(World&, float)>;
     constexpr bool afterUpdate = !std::is_same_v<decltype(&T::onAfterUpdate), Plain>;
     constexpr bool endFrame = !std::is_same_v<decltype(&T::onEndFrame), Plain>;
+    constexpr bool stops =
+        !std::is_same_v<decltype(&T::onComponentStops), void (System::*)(World&, Handle)>;
     return static_cast<uint8_t>((input ? 1 << kInputHook : 0) |
                                 (physics ? 1 << kSystemPhysicsHook : 0) |
                                 (afterUpdate ? 1 << kAfterUpdateHook : 0) |
-                                (endFrame ? 1 << kEndFrameHook : 0));
+                                (endFrame ? 1 << kEndFrameHook : 0) |
+                                (stops ? 1 << kComponentStopsHook : 0));
 }
 
 }  // namespace engine

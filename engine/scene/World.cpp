@@ -6,12 +6,9 @@
 #include <exception>
 #include <functional>
 
-#include "engine/assets/ComponentRegistry.h"
-#include "engine/routine/Routines.h"
+#include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/store/SettingsStore.h"
-#include "engine/tween/Tweens.h"
 
 namespace engine {
 
@@ -73,6 +70,16 @@ bool isOfRunningWorld(Handle handle) {
     return running == nullptr || World::fromHandle(handle) == running;
 }
 
+EventHearing EngineObject::eventHearing(Handle handle) {
+    if (!handle.isSet()) {
+        return EventHearing::Hears;  // not registered yet: it lives as long as its handler
+    }
+    if (resolveHandle(handle) == nullptr) {
+        return EventHearing::Gone;
+    }
+    return isOfRunningWorld(handle) ? EventHearing::Hears : EventHearing::OtherWorld;
+}
+
 // Marks a world as running for the length of one call; calls nest.
 class World::Running {
   public:
@@ -108,10 +115,7 @@ void World::forgetStatic(const void* key) {
 World::World() : World(std::make_unique<FixedStepClock>(), Random::kDefaultSeed) {}
 
 World::World(std::unique_ptr<Clock> clock, uint64_t seed)
-    : clock_(std::move(clock)),
-      random_(seed),
-      routines_(std::make_unique<Routines>(*this)),
-      tweens_(std::make_unique<Tweens>(*this)) {
+    : clock_(std::move(clock)), random_(seed) {
     auto free = std::find_if(g_worlds.begin(), g_worlds.end(),
                              [](const WorldEntry& e) { return e.world == nullptr; });
     if (free == g_worlds.end()) {
@@ -136,20 +140,33 @@ World::~World() {
             destroyObjectNow(list->back()->object());
         }
     }
-    tweens_.reset();
-    routines_.reset();
+    dropServiceSystems();
     g_worlds[index_].world = nullptr;
 }
 
-SettingsStore& World::store() {
-    if (!store_) {
-        store_ = SettingsStore::open(":memory:", log_);
+void World::dropServiceSystems() {
+    // Latest rank first: tweens, then routines, as the frame runs them the other way.
+    while (true) {
+        std::size_t pick = systems_.size();
+        for (std::size_t i = 0; i < systems_.size(); ++i) {
+            if (systems_[i] && systemTraits_[i].droppedFirst &&
+                (pick == systems_.size() || systemTraits_[i].rank > systemTraits_[pick].rank)) {
+                pick = i;
+            }
+        }
+        if (pick == systems_.size()) {
+            return;
+        }
+        System* gone = systems_[pick].get();
+        for (System*& slot : systemSlots_) {
+            slot = slot == gone ? nullptr : slot;
+        }
+        for (HookList<System>& list : systemHooks_) {
+            list.remove(systemKey(systemTraits_[pick].rank, pick));
+        }
+        systemTraits_[pick].droppedFirst = false;
+        systems_[pick].reset();
     }
-    return *store_;
-}
-
-void World::setStore(std::unique_ptr<SettingsStore> store) {
-    store_ = std::move(store);
 }
 
 // ==== Slots ==================================================================
@@ -301,7 +318,7 @@ void World::applyActive(SceneObject& object, bool parentActive) {
         if (now) {
             createAndEnable(*c);
         } else {
-            routines_->stopAllOf(h);
+            tellComponentStops(h);
             disableComponent(*c);
         }
         if (lookup(self) == nullptr || object.activeInHierarchy_ != now) {
@@ -365,11 +382,11 @@ SceneObject& World::cloneTree(const SceneObject& original, Transform* parent,
 
 void World::remapReferences(SceneObject& copy,
                             const std::vector<std::pair<Handle, Handle>>& remap) {
-    if (registry_ == nullptr) {
+    if (registry_ == nullptr || remapReferences_ == nullptr) {
         return;
     }
     for (const auto& c : copy.components_) {
-        registry_->remapReferences(*c, remap);
+        remapReferences_(*registry_, *c, remap);
     }
     for (Transform* child : copy.transform_.children_) {
         remapReferences(child->object(), remap);
@@ -432,7 +449,7 @@ void World::destroy(SceneObject& object) {
         forEachInTree(object, [this](SceneObject& o) {
             o.destroyPending_ = true;
             for (const auto& c : o.components_) {
-                routines_->stopAllOf(c->handle());
+                tellComponentStops(c->handle());
             }
         });
     }
@@ -442,7 +459,7 @@ void World::destroy(Component& component) {
     if (!component.destroyPending_) {
         component.destroyPending_ = true;
         destroyQueue_.push_back(component.handle());
-        routines_->stopAllOf(component.handle());
+        tellComponentStops(component.handle());
     }
 }
 
@@ -531,7 +548,7 @@ void World::destroyComponentNow(Component& c) {
     if (lookup(self) == nullptr) {
         return;
     }
-    routines_->stopAllOf(self);
+    tellComponentStops(self);
     unlist(c);
     auto& list = c.object_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
@@ -687,23 +704,32 @@ void World::compactHookLists() {
     }
 }
 
-void World::enrollSystem(std::unique_ptr<System> system, std::size_t typeId, int rank,
-                         uint8_t hooks) {
+void World::enrollSystem(std::unique_ptr<System> system, SystemTraits traits) {
     System& s = *system;
-    if (typeId >= systemSlots_.size()) {
-        systemSlots_.resize(typeId + 1, nullptr);
+    if (traits.typeId >= systemSlots_.size()) {
+        systemSlots_.resize(traits.typeId + 1, nullptr);
     }
-    if (systemSlots_[typeId] == nullptr) {
-        systemSlots_[typeId] = &s;
+    if (systemSlots_[traits.typeId] == nullptr) {
+        systemSlots_[traits.typeId] = &s;
     }
     // Rank first, then the order added.
-    uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(rank)) << 32) | systems_.size();
+    uint64_t key = systemKey(traits.rank, systems_.size());
     systems_.push_back(std::move(system));
+    systemTraits_.push_back(traits);
     for (std::size_t hook = 0; hook < kSystemHookCount; ++hook) {
-        if ((hooks & (1u << hook)) != 0) {
+        if ((traits.hooks & (1u << hook)) != 0) {
             systemHooks_[hook].add(s, key);
         }
     }
+}
+
+uint64_t World::systemKey(int rank, std::size_t added) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(rank)) << 32) | added;
+}
+
+void World::tellComponentStops(Handle component) {
+    systemHooks_[kComponentStopsHook].forEach(
+        [&](System& s) { s.onComponentStops(*this, component); });
 }
 
 template <class F>
@@ -728,9 +754,8 @@ void World::runFrame() {
     runFirstFrameSteps();
     runPhysicsSteps();
     runComponentHook(kFrameList, "onFrame", [](Component& c) { c.onFrame(); });
+    // Animators, then the routines, then the tweens (by rank).
     forEachSystem(kAfterUpdateHook, "onAfterUpdate", [&](System& s) { s.onAfterUpdate(*this); });
-    routines_->step();
-    tweens_->update();
     runComponentHook(kAfterFrameList, "onAfterFrame", [](Component& c) { c.onAfterFrame(); });
     processDestroyQueue();
     switchScene();

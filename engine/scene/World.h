@@ -86,15 +86,35 @@ class World {
     Time& time() { return time_; }               // frame time
     Random& random() { return random_; }         // the one random source
     SceneManager& scenes() { return scenes_; }   // build list and scene switching
-    Routines& routines() { return *routines_; }  // timed routines
-    Tweens& tweens() { return *tweens_; }        // tweens and delayed calls
-    // The settings store (an in-memory one until setStore is called).
+    // The world services below are built by the modules above the scene layer,
+    // on first use, and defined there (a bare world links none of them).
+    Routines& routines();  // timed routines (engine/routine)
+    Tweens& tweens();      // tweens and delayed calls (engine/tween)
+    // The settings store, an in-memory one until setStore is called (engine/store).
     SettingsStore& store();
     // Replaces the settings store (the app opens the player's file).
     void setStore(std::unique_ptr<SettingsStore> store);
     // Component types known to scene files and clones (may be null in bare tests).
     const ComponentRegistry* registry() const { return registry_; }
-    void setRegistry(const ComponentRegistry* registry) { registry_ = registry; }
+    // Sets the component registry (engine/assets; it rewrites the Refs of clones).
+    void setRegistry(const ComponentRegistry* registry);
+
+    // A world service of type T given with setService, or null.
+    template <class T>
+    T* service() const {
+        std::size_t id = systemTypeId<T>();
+        return id < services_.size() ? static_cast<T*>(services_[id].get()) : nullptr;
+    }
+    // Gives the world a service of type T, replacing one it had (null: none); it
+    // goes after the systems when the world does.
+    template <class T>
+    void setService(std::unique_ptr<T> value) {
+        std::size_t id = systemTypeId<T>();
+        if (id >= services_.size()) {
+            services_.resize(id + 1);
+        }
+        services_[id] = std::shared_ptr<void>(std::move(value));
+    }
     // True in a level designer's tool: components may then run their edit-time
     // operations (generators that rebuild parts of a scene before it is saved).
     // Nothing else changes; a playing world is never in edit mode.
@@ -108,7 +128,8 @@ class World {
     T& addSystem(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
-        enrollSystem(std::move(owned), systemTypeId<T>(), T::kRank, systemHooksOf<T>());
+        enrollSystem(std::move(owned), {systemTypeId<T>(), T::kRank, systemHooksOf<T>(),
+                                        T::kDroppedFirst});
         return ref;
     }
     // The first system of type T added, or null: one indexed load, no search.
@@ -226,7 +247,19 @@ class World {
     template <class F>
     void guarded(Component& component, const char* hook, F&& step);
     void logThrow(Handle component, const char* hook, const char* what);
-    void enrollSystem(std::unique_ptr<System> system, std::size_t typeId, int rank, uint8_t hooks);
+    struct SystemTraits {
+        std::size_t typeId = 0;
+        int rank = 0;
+        uint8_t hooks = 0;
+        bool droppedFirst = false;
+    };
+    void enrollSystem(std::unique_ptr<System> system, SystemTraits traits);
+    static uint64_t systemKey(int rank, std::size_t added);
+    void tellComponentStops(Handle component);
+    void dropServiceSystems();
+    // Rewrites the Refs of a clone's components (set with the registry).
+    using RemapReferences = void (*)(const ComponentRegistry& registry, Component& component,
+                                     const std::vector<std::pair<Handle, Handle>>& remap);
     template <class F>
     void forEachSystem(SystemHook hook, const char* name, F&& step);
 
@@ -238,12 +271,12 @@ class World {
     std::unique_ptr<Clock> clock_;
     Random random_;
     SceneManager scenes_;
-    std::unique_ptr<Routines> routines_;
-    std::unique_ptr<Tweens> tweens_;
-    std::unique_ptr<SettingsStore> store_;
+    std::vector<std::shared_ptr<void>> services_;  // by systemTypeId; after the systems go
     const ComponentRegistry* registry_ = nullptr;
+    RemapReferences remapReferences_ = nullptr;
     bool editMode_ = false;
     std::vector<std::unique_ptr<System>> systems_;  // in the order added
+    std::vector<SystemTraits> systemTraits_;         // beside systems_
     std::vector<System*> systemSlots_;              // by systemTypeId
     std::array<HookList<System>, kSystemHookCount> systemHooks_;
 
