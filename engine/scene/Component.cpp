@@ -20,7 +20,3 @@ void Component::setEnabled(bool on) {
 }
 
 }  // namespace engine
-
-namespace engine {
-
-}  // namespace engine

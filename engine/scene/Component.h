@@ -106,20 +106,20 @@ constexpr uint8_t hooksFromMembers() {
 }  // namespace engine
 
 // Declares the type name and the copy hook of a concrete component.
-#define ENGINE_COMPONENT(Type)                                    \
-  public:                                                         \
-    static constexpr const char* kTypeName = #Type;               \
-    const char* typeName() const override {                       \
-        return kTypeName;                                         \
-    }                                                             \
-    std::unique_ptr<::engine::Component> clone() const override { \
-        return std::make_unique<Type>(*this);                     \
-    }                                                             \
-    uint8_t hooks() const override {                              \
-        return ::engine::hooksFromMembers<                        \
-            decltype(&Type::onFirstFrame), decltype(&Type::onFrame), \
-            decltype(&Type::onAfterFrame), decltype(&Type::onPhysicsStep), \
-            decltype(&Type::onApplicationPause)>();               \
-    }                                                             \
-                                                                  \
+#define ENGINE_COMPONENT(Type)                                                                     \
+  public:                                                                                          \
+    static constexpr const char* kTypeName = #Type;                                                \
+    const char* typeName() const override {                                                        \
+        return kTypeName;                                                                          \
+    }                                                                                              \
+    std::unique_ptr<::engine::Component> clone() const override {                                  \
+        return std::make_unique<Type>(*this);                                                      \
+    }                                                                                              \
+    uint8_t hooks() const override {                                                               \
+        return ::engine::hooksFromMembers<decltype(&Type::onFirstFrame), decltype(&Type::onFrame), \
+                                          decltype(&Type::onAfterFrame),                           \
+                                          decltype(&Type::onPhysicsStep),                          \
+                                          decltype(&Type::onApplicationPause)>();                  \
+    }                                                                                              \
+                                                                                                   \
   private:

@@ -13,7 +13,6 @@
 
 namespace engine {
 
-
 class EngineObject;
 
 // The object a handle names, or null when it is gone (or never was).

@@ -91,11 +91,10 @@ constexpr uint8_t systemHooksOf() {
     constexpr bool endFrame = !std::is_same_v<decltype(&T::onEndFrame), Plain>;
     constexpr bool stops =
         !std::is_same_v<decltype(&T::onComponentStops), void (System::*)(World&, Handle)>;
-    return static_cast<uint8_t>((input ? 1 << kInputHook : 0) |
-                                (physics ? 1 << kSystemPhysicsHook : 0) |
-                                (afterUpdate ? 1 << kAfterUpdateHook : 0) |
-                                (endFrame ? 1 << kEndFrameHook : 0) |
-                                (stops ? 1 << kComponentStopsHook : 0));
+    return static_cast<uint8_t>(
+        (input ? 1 << kInputHook : 0) | (physics ? 1 << kSystemPhysicsHook : 0) |
+        (afterUpdate ? 1 << kAfterUpdateHook : 0) | (endFrame ? 1 << kEndFrameHook : 0) |
+        (stops ? 1 << kComponentStopsHook : 0));
 }
 
 }  // namespace engine

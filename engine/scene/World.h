@@ -1,6 +1,6 @@
 // World: one running game. Owns the scene objects and components, the frame loop,
-// time, chance, the log, scenes, routines, tweens, the settings store and the
-// engine systems.
+// time, chance, the log, scenes, and the engine systems and world services (the
+// routines, tweens and settings store among them, built by their own modules).
 //
 // Design note. Objects and components live in a generational slot table, so the
 // handles given out (Ref<T>) resolve to null once their target is gone. Worlds
@@ -12,10 +12,12 @@
 //   1. time advances; systems' input
 //   2. first-frame steps of components not yet started
 //   3. zero or more fixed physics steps (components, then systems)
-//   4. per-frame steps; systems' after-update (animation)
-//   5. routines  6. tweens  7. after-frame steps
+//   4. per-frame steps; systems' after-update: animation, 5. routines, 6. tweens
+//   7. after-frame steps
 //   8. deferred destruction  9. scene switch  10. systems' end of frame
-// An exception thrown by a component is logged with its type and object, and the
+// Each component step walks a list of the components that override the hook, in
+// creation order (HookList); systems run by their declared rank (System.h). An
+// exception thrown by a component is logged with its type and object, and the
 // frame goes on.
 //
 // The running world. A world marks itself as running around its entry points (a
@@ -82,10 +84,10 @@ class World {
     ~World();
 
     // ---- Services ----
-    Log& log() { return log_; }                  // this run's log
-    Time& time() { return time_; }               // frame time
-    Random& random() { return random_; }         // the one random source
-    SceneManager& scenes() { return scenes_; }   // build list and scene switching
+    Log& log() { return log_; }                 // this run's log
+    Time& time() { return time_; }              // frame time
+    Random& random() { return random_; }        // the one random source
+    SceneManager& scenes() { return scenes_; }  // build list and scene switching
     // The world services below are built by the modules above the scene layer,
     // on first use, and defined there (a bare world links none of them).
     Routines& routines();  // timed routines (engine/routine)
@@ -128,8 +130,8 @@ class World {
     T& addSystem(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
-        enrollSystem(std::move(owned), {systemTypeId<T>(), T::kRank, systemHooksOf<T>(),
-                                        T::kDroppedFirst});
+        enrollSystem(std::move(owned),
+                     {systemTypeId<T>(), T::kRank, systemHooksOf<T>(), T::kDroppedFirst});
         return ref;
     }
     // The first system of type T added, or null: one indexed load, no search.
@@ -215,6 +217,8 @@ class World {
     class Running;
 
     static void eraseFromList(std::vector<Transform*>& list, Transform* t);
+    static std::vector<Handle> componentHandles(const SceneObject& object);
+    static std::vector<Handle> childHandles(const Transform& t);
     template <class Visit>
     void walkActive(Visit&& visit) const;
     SceneObject& newObject(std::string name, Transform* parent, bool isTemplate);
@@ -276,7 +280,7 @@ class World {
     RemapReferences remapReferences_ = nullptr;
     bool editMode_ = false;
     std::vector<std::unique_ptr<System>> systems_;  // in the order added
-    std::vector<SystemTraits> systemTraits_;         // beside systems_
+    std::vector<SystemTraits> systemTraits_;        // beside systems_
     std::vector<System*> systemSlots_;              // by systemTypeId
     std::array<HookList<System>, kSystemHookCount> systemHooks_;
 

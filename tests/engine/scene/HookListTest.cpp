@@ -104,41 +104,68 @@ struct Rig {
 TEST(HookLists, ChangesMadeDuringAWalkActWhereTheWalkMeetsThem) {
     struct Case {
         const char* name;
-        int actor;                                 // the step that acts in its onFrame
-        std::function<void(Rig&)> before;          // set-up before the frame
-        std::function<void(Rig&, Step&)> act;      // what the actor does
-        std::vector<std::string> frame, next;      // the onFrame calls of that frame and the next
+        int actor;                             // the step that acts in its onFrame
+        std::function<void(Rig&)> before;      // set-up before the frame
+        std::function<void(Rig&, Step&)> act;  // what the actor does
+        std::vector<std::string> frame, next;  // the onFrame calls of that frame and the next
     };
     auto disable = [](int i) { return [i](Rig& r, Step&) { r.steps[i]->setEnabled(false); }; };
     auto enable = [](int i) { return [i](Rig& r, Step&) { r.steps[i]->setEnabled(true); }; };
     auto off = [](int i) { return [i](Rig& r) { r.steps[i]->setEnabled(false); }; };
     const Case cases[] = {
         {"disabling one ahead skips it", 0, nullptr, disable(2), {"A", "B"}, {"A", "B"}},
-        {"disabling one behind leaves this walk alone", 2, nullptr, disable(0), {"A", "B", "C"},
+        {"disabling one behind leaves this walk alone",
+         2,
+         nullptr,
+         disable(0),
+         {"A", "B", "C"},
          {"B", "C"}},
-        {"enabling one ahead runs it now", 0, off(2), enable(2), {"A", "B", "C"},
+        {"enabling one ahead runs it now", 0, off(2), enable(2), {"A", "B", "C"}, {"A", "B", "C"}},
+        {"enabling one behind runs it next frame",
+         2,
+         off(0),
+         enable(0),
+         {"B", "C"},
          {"A", "B", "C"}},
-        {"enabling one behind runs it next frame", 2, off(0), enable(0), {"B", "C"},
-         {"A", "B", "C"}},
-        {"off and on again ahead runs it once", 0, nullptr,
+        {"off and on again ahead runs it once",
+         0,
+         nullptr,
          [](Rig& r, Step&) {
              r.steps[1]->setEnabled(false);
              r.steps[1]->setEnabled(true);
          },
-         {"A", "B", "C"}, {"A", "B", "C"}},
-        {"deactivating the object ahead skips it", 0, nullptr,
-         [](Rig& r, Step&) { r.steps[1]->object().setActive(false); }, {"A", "C"}, {"A", "C"}},
-        {"destroying one ahead skips it", 0, nullptr,
-         [](Rig& r, Step&) { r.world.destroy(r.steps[1]->object()); }, {"A", "C"}, {"A", "C"}},
-        {"destroying one ahead at once skips it", 0, nullptr,
-         [](Rig& r, Step&) { r.world.destroyImmediate(r.steps[1]->object()); }, {"A", "C"},
+         {"A", "B", "C"},
+         {"A", "B", "C"}},
+        {"deactivating the object ahead skips it",
+         0,
+         nullptr,
+         [](Rig& r, Step&) { r.steps[1]->object().setActive(false); },
+         {"A", "C"},
          {"A", "C"}},
-        {"destroying itself at once goes on with the next", 1, nullptr,
-         [](Rig& r, Step& self) { r.world.destroyImmediate(self.object()); }, {"A", "B", "C"},
+        {"destroying one ahead skips it",
+         0,
+         nullptr,
+         [](Rig& r, Step&) { r.world.destroy(r.steps[1]->object()); },
+         {"A", "C"},
          {"A", "C"}},
-        {"a step added now starts next frame", 0, nullptr,
+        {"destroying one ahead at once skips it",
+         0,
+         nullptr,
+         [](Rig& r, Step&) { r.world.destroyImmediate(r.steps[1]->object()); },
+         {"A", "C"},
+         {"A", "C"}},
+        {"destroying itself at once goes on with the next",
+         1,
+         nullptr,
+         [](Rig& r, Step& self) { r.world.destroyImmediate(self.object()); },
+         {"A", "B", "C"},
+         {"A", "C"}},
+        {"a step added now starts next frame",
+         0,
+         nullptr,
          [](Rig& r, Step&) { r.world.createObject("D").addComponent<Step>(&r.journal, "D"); },
-         {"A", "B", "C"}, {"A", "B", "C", "D"}},
+         {"A", "B", "C"},
+         {"A", "B", "C", "D"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,7 +190,8 @@ TEST(HookLists, AStepInheritedFromABaseRunsAndHooklessComponentsStillStart) {
     EXPECT_EQ(inert.hooks(), 0);
     world.runFrame();
     world.runFrame();
-    EXPECT_EQ(journal, (Journal{"derived.frame", "derived.after", "derived.frame", "derived.after"}));
+    EXPECT_EQ(journal,
+              (Journal{"derived.frame", "derived.after", "derived.frame", "derived.after"}));
 }
 
 TEST(HookLists, ThePauseReachesEnabledComponentsButNotOnesItsStepsMake) {
