@@ -163,8 +163,8 @@ class Event {
     // unloaded) so the list does not grow with them.
     void push(Handler h) {
         List& l = writable();
-        std::erase_if(
-            l, [](const Handler& old) { return old.life.hearing() == EventHearing::Gone; });
+        std::erase_if(l,
+                      [](const Handler& old) { return old.life.hearing() == EventHearing::Gone; });
         l.push_back(std::move(h));
     }
     template <class Pred>

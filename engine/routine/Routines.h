@@ -1,10 +1,10 @@
 // Routines: the world's scheduler of timed routines.
 //
 // Every routine has a host component. It ends when it returns, when it is
-// stopped, when its host is destroyed (from the moment that is asked), or when the host's object is deactivated
-// (disabling only the component does not stop it). Starting a routine on an
-// inactive object is refused with a log line. Stopping a routine from inside
-// itself is safe: it never resumes, and its frame is freed once it suspends.
+// stopped, when its host is destroyed (from the moment that is asked), or when the host's object is
+// deactivated (disabling only the component does not stop it). Starting a routine on an inactive
+// object is refused with a log line. Stopping a routine from inside itself is safe: it never
+// resumes, and its frame is freed once it suspends.
 #pragma once
 
 #include <cstdint>
