@@ -18,15 +18,35 @@
 // world's calls (a test's own code) reaches every live handler.
 #pragma once
 
+#include <concepts>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <type_traits>
 #include <vector>
 
-#include "engine/scene/EngineObject.h"
+#include "engine/core/Handle.h"
 
 namespace engine {
+
+// What an event handler's target answers when a raise asks whether it hears it.
+enum class EventHearing : uint8_t {
+    Gone,        // destroyed: skip the handler, and drop it at the next add
+    OtherWorld,  // alive in a world other than the running one: skip it
+    Hears,
+};
+
+// A handler target's life: its handle and how to ask about it. A type takes part
+// by offering handle() and a static eventHearing(Handle) (scene objects and
+// components do, through EngineObject); other targets live as long as their handler.
+struct EventLife {
+    Handle handle;
+    EventHearing (*ask)(Handle) = nullptr;
+
+    // The target's answer now.
+    EventHearing hearing() const { return ask == nullptr ? EventHearing::Hears : ask(handle); }
+};
 
 template <class... Args>
 class Event {
@@ -90,7 +110,7 @@ class Event {
     void raise(Args... args) const {
         std::shared_ptr<const List> snapshot = list_;
         for (const Handler& h : *snapshot) {
-            if (h.life.isSet() && (resolveHandle(h.life) == nullptr || !isOfRunningWorld(h.life))) {
+            if (h.life.hearing() != EventHearing::Hears) {
                 continue;
             }
             h.call(h, args...);
@@ -107,16 +127,19 @@ class Event {
         alignas(void*) unsigned char member[kMemberSize] = {};
         std::shared_ptr<std::function<void(Args...)>> function;
         void (*call)(const Handler&, Args...) = nullptr;
-        Handle life;
+        EventLife life;
     };
     using List = std::vector<Handler>;
 
     template <class C>
-    static Handle lifeOf(C* object) {
-        if constexpr (std::is_base_of_v<EngineObject, C>) {
-            return object->handle();
+    static EventLife lifeOf(C* object) {
+        if constexpr (requires(Handle h) {
+                          { object->handle() } -> std::convertible_to<Handle>;
+                          { C::eventHearing(h) } -> std::same_as<EventHearing>;
+                      }) {
+            return {object->handle(), &C::eventHearing};
         } else {
-            return Handle{};
+            return {};
         }
     }
     template <class C, class M>
@@ -140,9 +163,8 @@ class Event {
     // unloaded) so the list does not grow with them.
     void push(Handler h) {
         List& l = writable();
-        std::erase_if(l, [](const Handler& old) {
-            return old.life.isSet() && resolveHandle(old.life) == nullptr;
-        });
+        std::erase_if(l,
+                      [](const Handler& old) { return old.life.hearing() == EventHearing::Gone; });
         l.push_back(std::move(h));
     }
     template <class Pred>

@@ -39,6 +39,8 @@ class World;
 
 class OpenGLRenderer final : public System {
   public:
+    // Draws after every other end-of-frame step.
+    static constexpr int kRank = SystemRank::kPresentation;
     // One blink of the caret, shown for its first half.
     static constexpr double kCaretPeriod = UIPass::kCaretPeriod;
 

@@ -25,6 +25,8 @@ class World;
 
 class Pointer final : public System {
   public:
+    // Applied before anything reads it (the UI) in the input phase.
+    static constexpr int kRank = SystemRank::kDevices;
     // The world's pointer, added on first use.
     static Pointer& of(World& world);
 

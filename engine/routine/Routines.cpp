@@ -8,6 +8,25 @@
 
 namespace engine {
 
+Routines& Routines::of(World& world) {
+    if (Routines* routines = world.system<Routines>()) {
+        return *routines;
+    }
+    return world.addSystem<Routines>(world);
+}
+
+Routines& World::routines() {
+    return Routines::of(*this);
+}
+
+void Routines::onAfterUpdate(World&) {
+    step();
+}
+
+void Routines::onComponentStops(World&, Handle component) {
+    stopAllOf(component);
+}
+
 Routines::~Routines() {
     for (Entry& e : entries_) {
         e.coroutine.destroy();

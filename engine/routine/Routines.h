@@ -1,10 +1,10 @@
 // Routines: the world's scheduler of timed routines.
 //
 // Every routine has a host component. It ends when it returns, when it is
-// stopped, when its host is destroyed (from the moment that is asked), or when the host's object is deactivated
-// (disabling only the component does not stop it). Starting a routine on an
-// inactive object is refused with a log line. Stopping a routine from inside
-// itself is safe: it never resumes, and its frame is freed once it suspends.
+// stopped, when its host is destroyed (from the moment that is asked), or when the host's object is
+// deactivated (disabling only the component does not stop it). Starting a routine on an inactive
+// object is refused with a log line. Stopping a routine from inside itself is safe: it never
+// resumes, and its frame is freed once it suspends.
 #pragma once
 
 #include <cstdint>
@@ -12,17 +12,31 @@
 
 #include "engine/routine/Routine.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/System.h"
 
 namespace engine {
 
 class Component;
 class World;
 
-class Routines {
+class Routines final : public System {
   public:
+    // After the animators' step; dropped with the world before the other systems.
+    static constexpr int kRank = SystemRank::kRoutines;
+    static constexpr bool kDroppedFirst = true;
+
+    // The world's scheduler, added on first use (World::routines()).
+    static Routines& of(World& world);
+
     explicit Routines(World& world) : world_(world) {}
     Routines(const Routines&) = delete;
-    ~Routines();
+    Routines& operator=(const Routines&) = delete;
+    ~Routines() override;
+
+    // The routines phase of the frame.
+    void onAfterUpdate(World& world) override;
+    // A host that stops (destruction asked, object deactivated) ends its routines.
+    void onComponentStops(World& world, Handle component) override;
 
     // Starts `routine` on `host`; it runs at once up to its first wait.
     RoutineHandle start(Component& host, Routine routine);

@@ -1,6 +1,5 @@
 #include "engine/scene/Component.h"
 
-#include "engine/routine/Routines.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
@@ -18,22 +17,6 @@ void Component::setEnabled(bool on) {
     }
     enabled_ = on;
     world().refreshEnabled(*this);
-}
-
-}  // namespace engine
-
-namespace engine {
-
-RoutineHandle Component::startRoutine(Routine routine) {
-    return world().routines().start(*this, std::move(routine));
-}
-
-void Component::stopRoutine(RoutineHandle handle) {
-    world().routines().stop(handle);
-}
-
-void Component::stopAllRoutines() {
-    world().routines().stopAllOf(handle());
 }
 
 }  // namespace engine

@@ -6,7 +6,9 @@
 // (plain fields, Refs instead of pointers); a copy starts with no lifecycle state.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <type_traits>
 
 #include "engine/routine/Routine.h"
 #include "engine/scene/EngineObject.h"
@@ -16,6 +18,17 @@ namespace engine {
 class SceneObject;
 class Transform;
 class Collider;
+
+// The hooks the frame loop calls on many components, as flags: it lists a
+// component for a hook only when its type overrides it.
+enum ComponentHook : uint8_t {
+    kFirstFrameHook = 1,
+    kFrameHook = 2,
+    kAfterFrameHook = 4,
+    kPhysicsStepHook = 8,
+    kApplicationPauseHook = 16,
+    kAllHooks = 31,
+};
 
 class Component : public EngineObject {
   public:
@@ -35,7 +48,8 @@ class Component : public EngineObject {
     // True while enabled on an active, live object (its enable step has run).
     bool isActiveAndEnabled() const { return enableCalled_; }
 
-    // Starts a timed routine hosted by this component (see Routines).
+    // Starts a timed routine hosted by this component (see Routines; these three
+    // are defined by the routine module).
     RoutineHandle startRoutine(Routine routine);
     // Stops one routine of this component.
     void stopRoutine(RoutineHandle handle);
@@ -46,6 +60,8 @@ class Component : public EngineObject {
     virtual const char* typeName() const = 0;
     // A copy of this component with the same field values (used by instantiate).
     virtual std::unique_ptr<Component> clone() const = 0;
+    // The ComponentHook flags of the hooks this type overrides (ENGINE_COMPONENT).
+    virtual uint8_t hooks() const { return kAllHooks; }
 
   protected:
     friend class World;
@@ -70,20 +86,40 @@ class Component : public EngineObject {
     bool created_ = false;
     bool enableCalled_ = false;
     bool started_ = false;
-    int frameSlot_ = -1;  // index in the world's frame list, -1 when not listed
+    uint8_t hooks_ = 0;   // hooks() when created
+    uint8_t listed_ = 0;  // the ComponentHook lists of the world it is in now
+    uint64_t order_ = 0;  // creation order in its world: the frame order
 };
+
+// The ComponentHook flags of the hooks a type overrides, from the types of its
+// member pointers: an inherited hook is still a member of Component.
+template <class FirstFrame, class Frame, class AfterFrame, class PhysicsStep, class Pause>
+constexpr uint8_t hooksFromMembers() {
+    using Plain = void (Component::*)();
+    return (std::is_same_v<FirstFrame, Plain> ? 0 : kFirstFrameHook) |
+           (std::is_same_v<Frame, Plain> ? 0 : kFrameHook) |
+           (std::is_same_v<AfterFrame, Plain> ? 0 : kAfterFrameHook) |
+           (std::is_same_v<PhysicsStep, Plain> ? 0 : kPhysicsStepHook) |
+           (std::is_same_v<Pause, void (Component::*)(bool)> ? 0 : kApplicationPauseHook);
+}
 
 }  // namespace engine
 
 // Declares the type name and the copy hook of a concrete component.
-#define ENGINE_COMPONENT(Type)                                    \
-  public:                                                         \
-    static constexpr const char* kTypeName = #Type;               \
-    const char* typeName() const override {                       \
-        return kTypeName;                                         \
-    }                                                             \
-    std::unique_ptr<::engine::Component> clone() const override { \
-        return std::make_unique<Type>(*this);                     \
-    }                                                             \
-                                                                  \
+#define ENGINE_COMPONENT(Type)                                                                     \
+  public:                                                                                          \
+    static constexpr const char* kTypeName = #Type;                                                \
+    const char* typeName() const override {                                                        \
+        return kTypeName;                                                                          \
+    }                                                                                              \
+    std::unique_ptr<::engine::Component> clone() const override {                                  \
+        return std::make_unique<Type>(*this);                                                      \
+    }                                                                                              \
+    uint8_t hooks() const override {                                                               \
+        return ::engine::hooksFromMembers<decltype(&Type::onFirstFrame), decltype(&Type::onFrame), \
+                                          decltype(&Type::onAfterFrame),                           \
+                                          decltype(&Type::onPhysicsStep),                          \
+                                          decltype(&Type::onApplicationPause)>();                  \
+    }                                                                                              \
+                                                                                                   \
   private:

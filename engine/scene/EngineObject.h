@@ -2,11 +2,14 @@
 // (scene objects and components).
 #pragma once
 
+#include <cstdint>
+
 #include "engine/scene/Handle.h"
 
 namespace engine {
 
 class World;
+enum class EventHearing : uint8_t;  // engine/core/Event.h
 
 class EngineObject {
   public:
@@ -22,6 +25,9 @@ class EngineObject {
     World& world() const { return *world_; }
     // True once destruction was requested; the object lives until the end of the frame.
     bool isDestroyPending() const { return destroyPending_; }
+    // Whether the object `handle` names hears a raise now (Event): alive, and of the
+    // running world when one runs.
+    static EventHearing eventHearing(Handle handle);
 
   private:
     friend class World;

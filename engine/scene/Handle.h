@@ -9,20 +9,9 @@
 // stay safe across worlds in tests.
 #pragma once
 
-#include <cstdint>
+#include "engine/core/Handle.h"
 
 namespace engine {
-
-struct Handle {
-    uint32_t index1 = 0;      // slot index + 1; 0 means "no target"
-    uint32_t generation = 0;  // slot generation when the handle was made
-    uint16_t world = 0;       // index of the owning world in the world table
-    uint16_t worldGeneration = 0;
-
-    // True when the handle was ever given a target (it may be dead since).
-    constexpr bool isSet() const { return index1 != 0; }
-    constexpr bool operator==(const Handle&) const = default;
-};
 
 class EngineObject;
 

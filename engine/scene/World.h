@@ -1,6 +1,6 @@
 // World: one running game. Owns the scene objects and components, the frame loop,
-// time, chance, the log, scenes, routines, tweens, the settings store and the
-// engine systems.
+// time, chance, the log, scenes, and the engine systems and world services (the
+// routines, tweens and settings store among them, built by their own modules).
 //
 // Design note. Objects and components live in a generational slot table, so the
 // handles given out (Ref<T>) resolve to null once their target is gone. Worlds
@@ -12,10 +12,12 @@
 //   1. time advances; systems' input
 //   2. first-frame steps of components not yet started
 //   3. zero or more fixed physics steps (components, then systems)
-//   4. per-frame steps; systems' after-update (animation)
-//   5. routines  6. tweens  7. after-frame steps
+//   4. per-frame steps; systems' after-update: animation, 5. routines, 6. tweens
+//   7. after-frame steps
 //   8. deferred destruction  9. scene switch  10. systems' end of frame
-// An exception thrown by a component is logged with its type and object, and the
+// Each component step walks a list of the components that override the hook, in
+// creation order (HookList); systems run by their declared rank (System.h). An
+// exception thrown by a component is logged with its type and object, and the
 // frame goes on.
 //
 // The running world. A world marks itself as running around its entry points (a
@@ -27,6 +29,7 @@
 // World::current() is the world that ran last, or was made last, while it lives.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -41,6 +44,7 @@
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/HookList.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/System.h"
 #include "engine/scene/WorldStatics.h"
@@ -54,6 +58,15 @@ class Routines;
 class Tweens;
 class SettingsStore;
 class ComponentRegistry;
+
+// The component hook lists the frame loop walks.
+enum ComponentHookList : uint8_t {
+    kFrameList,
+    kAfterFrameList,
+    kPhysicsStepList,
+    kApplicationPauseList,
+    kComponentHookListCount,
+};
 
 class World {
   public:
@@ -71,19 +84,39 @@ class World {
     ~World();
 
     // ---- Services ----
-    Log& log() { return log_; }                  // this run's log
-    Time& time() { return time_; }               // frame time
-    Random& random() { return random_; }         // the one random source
-    SceneManager& scenes() { return scenes_; }   // build list and scene switching
-    Routines& routines() { return *routines_; }  // timed routines
-    Tweens& tweens() { return *tweens_; }        // tweens and delayed calls
-    // The settings store (an in-memory one until setStore is called).
+    Log& log() { return log_; }                 // this run's log
+    Time& time() { return time_; }              // frame time
+    Random& random() { return random_; }        // the one random source
+    SceneManager& scenes() { return scenes_; }  // build list and scene switching
+    // The world services below are built by the modules above the scene layer,
+    // on first use, and defined there (a bare world links none of them).
+    Routines& routines();  // timed routines (engine/routine)
+    Tweens& tweens();      // tweens and delayed calls (engine/tween)
+    // The settings store, an in-memory one until setStore is called (engine/store).
     SettingsStore& store();
     // Replaces the settings store (the app opens the player's file).
     void setStore(std::unique_ptr<SettingsStore> store);
     // Component types known to scene files and clones (may be null in bare tests).
     const ComponentRegistry* registry() const { return registry_; }
-    void setRegistry(const ComponentRegistry* registry) { registry_ = registry; }
+    // Sets the component registry (engine/assets; it rewrites the Refs of clones).
+    void setRegistry(const ComponentRegistry* registry);
+
+    // A world service of type T given with setService, or null.
+    template <class T>
+    T* service() const {
+        std::size_t id = systemTypeId<T>();
+        return id < services_.size() ? static_cast<T*>(services_[id].get()) : nullptr;
+    }
+    // Gives the world a service of type T, replacing one it had (null: none); it
+    // goes after the systems when the world does.
+    template <class T>
+    void setService(std::unique_ptr<T> value) {
+        std::size_t id = systemTypeId<T>();
+        if (id >= services_.size()) {
+            services_.resize(id + 1);
+        }
+        services_[id] = std::shared_ptr<void>(std::move(value));
+    }
     // True in a level designer's tool: components may then run their edit-time
     // operations (generators that rebuild parts of a scene before it is saved).
     // Nothing else changes; a playing world is never in edit mode.
@@ -91,23 +124,21 @@ class World {
     void setEditMode(bool on) { editMode_ = on; }
 
     // ---- Systems ----
-    // Adds an engine system; systems run in the order added.
+    // Adds an engine system. In each phase systems run by their kRank (lower
+    // first), systems of one rank in the order added.
     template <class T, class... Args>
     T& addSystem(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
-        systems_.push_back(std::move(owned));
+        enrollSystem(std::move(owned),
+                     {systemTypeId<T>(), T::kRank, systemHooksOf<T>(), T::kDroppedFirst});
         return ref;
     }
-    // The first system of type T, or null.
+    // The first system of type T added, or null: one indexed load, no search.
     template <class T>
     T* system() const {
-        for (const auto& s : systems_) {
-            if (auto* t = dynamic_cast<T*>(s.get())) {
-                return t;
-            }
-        }
-        return nullptr;
+        std::size_t id = systemTypeId<T>();
+        return id < systemSlots_.size() ? static_cast<T*>(systemSlots_[id]) : nullptr;
     }
 
     // ---- Objects ----
@@ -186,6 +217,8 @@ class World {
     class Running;
 
     static void eraseFromList(std::vector<Transform*>& list, Transform* t);
+    static std::vector<Handle> componentHandles(const SceneObject& object);
+    static std::vector<Handle> childHandles(const Transform& t);
     template <class Visit>
     void walkActive(Visit&& visit) const;
     SceneObject& newObject(std::string name, Transform* parent, bool isTemplate);
@@ -210,12 +243,29 @@ class World {
     void switchScene();
     void runFirstFrameSteps();
     void runPhysicsSteps();
-    void compactFrameList();
+    template <class F>
+    void runComponentHook(ComponentHookList list, const char* hook, F&& step);
+    void relist(Component& component);
+    void unlist(Component& component);
+    void compactHookLists();
     template <class F>
     void guarded(Component& component, const char* hook, F&& step);
     void logThrow(Handle component, const char* hook, const char* what);
+    struct SystemTraits {
+        std::size_t typeId = 0;
+        int rank = 0;
+        uint8_t hooks = 0;
+        bool droppedFirst = false;
+    };
+    void enrollSystem(std::unique_ptr<System> system, SystemTraits traits);
+    static uint64_t systemKey(int rank, std::size_t added);
+    void tellComponentStops(Handle component);
+    void dropServiceSystems();
+    // Rewrites the Refs of a clone's components (set with the registry).
+    using RemapReferences = void (*)(const ComponentRegistry& registry, Component& component,
+                                     const std::vector<std::pair<Handle, Handle>>& remap);
     template <class F>
-    void forEachSystem(const char* hook, F&& step);
+    void forEachSystem(SystemHook hook, const char* name, F&& step);
 
     WorldStatics statics_;  // first: its values outlive the teardown of everything else
     uint16_t index_ = 0;
@@ -225,21 +275,24 @@ class World {
     std::unique_ptr<Clock> clock_;
     Random random_;
     SceneManager scenes_;
-    std::unique_ptr<Routines> routines_;
-    std::unique_ptr<Tweens> tweens_;
-    std::unique_ptr<SettingsStore> store_;
+    std::vector<std::shared_ptr<void>> services_;  // by systemTypeId; after the systems go
     const ComponentRegistry* registry_ = nullptr;
+    RemapReferences remapReferences_ = nullptr;
     bool editMode_ = false;
-    std::vector<std::unique_ptr<System>> systems_;
+    std::vector<std::unique_ptr<System>> systems_;  // in the order added
+    std::vector<SystemTraits> systemTraits_;        // beside systems_
+    std::vector<System*> systemSlots_;              // by systemTypeId
+    std::array<HookList<System>, kSystemHookCount> systemHooks_;
 
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     std::vector<Transform*> roots_;
     std::vector<Transform*> templateRoots_;
     std::size_t objectCount_ = 0;
-    std::vector<Component*> frameList_;
-    bool frameListHasHoles_ = false;
+    std::array<HookList<Component>, kComponentHookListCount> componentHooks_;
+    uint64_t nextComponentOrder_ = 1;
     std::vector<Handle> pendingFirstFrame_;
+    std::vector<Handle> stillWaiting_;  // runFirstFrameSteps' scratch, kept between frames
     std::vector<Handle> destroyQueue_;
     float physicsAccumulator_ = 0.0f;
 };

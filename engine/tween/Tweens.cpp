@@ -166,7 +166,22 @@ void Tween::kill(bool complete) const {
 
 // ==== Pool ===================================================================
 
+Tweens& Tweens::of(World& world) {
+    if (Tweens* tweens = world.system<Tweens>()) {
+        return *tweens;
+    }
+    return world.addSystem<Tweens>(world);
+}
+
+Tweens& World::tweens() {
+    return Tweens::of(*this);
+}
+
 Tweens::Tweens(World& world) : world_(world) {}
+
+void Tweens::onAfterUpdate(World&) {
+    update();
+}
 
 Tweens::~Tweens() = default;
 

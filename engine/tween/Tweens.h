@@ -55,6 +55,7 @@
 
 #include "engine/math/Vec3.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/System.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/SmallFunction.h"
 
@@ -153,8 +154,15 @@ class Tween {
     TweenHandle handle_;
 };
 
-class Tweens {
+class Tweens final : public System {
   public:
+    // After the routines; dropped with the world before the other systems.
+    static constexpr int kRank = SystemRank::kTweens;
+    static constexpr bool kDroppedFirst = true;
+
+    // The world's tweens, added on first use (World::tweens()).
+    static Tweens& of(World& world);
+
     // How far (in seconds) a delay, and (as a fraction of the duration) a play, may
     // be short of its end and still count as over: frame times summed in floating
     // point are off by far less, and this keeps "0.5 s is 30 frames of 1/60 s" true.
@@ -164,7 +172,9 @@ class Tweens {
     explicit Tweens(World& world);
     Tweens(const Tweens&) = delete;
     Tweens& operator=(const Tweens&) = delete;
-    ~Tweens();
+    ~Tweens() override;
+    // The tween phase of the frame (update).
+    void onAfterUpdate(World& world) override;
 
     // ---- Transform tweens (target: the transform's scene object) ----
     // World position.
@@ -280,8 +290,8 @@ class Tweens {
     Ease defaultEase() const { return defaultEase_; }
     void setDefaultEase(Ease ease) { defaultEase_ = ease; }
 
-    // The tween phase: advances every tween by the frame's time. Called by
-    // World::runFrame once a frame.
+    // The tween phase: advances every tween by the frame's time. The world's
+    // after-update phase calls it once a frame, after the routines.
     void update();
 
   private:

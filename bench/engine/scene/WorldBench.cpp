@@ -13,10 +13,10 @@ namespace {
 class Ticker : public engine::Component {
     ENGINE_COMPONENT(Ticker)
 
-public:
+  public:
     int ticks = 0;
 
-protected:
+  protected:
     void onFrame() override { ++ticks; }
 };
 
@@ -32,6 +32,36 @@ void BM_FrameWith10kComponents(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrameWith10kComponents)->Unit(benchmark::kMillisecond);
+
+// A component with no per-frame hook (a marker, a holder of fields).
+class Holder final : public engine::Component {
+    ENGINE_COMPONENT(Holder)
+
+  public:
+    int value = 0;
+};
+
+// The level's mix: of 10,000 components 1,000 tick, 1,000 more tick but are
+// disabled, the rest have no hook. The frame loop walks only the 1,000: the
+// figure should sit near a tenth of BM_FrameWith10kComponents'.
+void BM_FrameWith10kMostlyIdleComponents(benchmark::State& state) {
+    engine::World world;
+    for (int i = 0; i < 10000; ++i) {
+        engine::SceneObject& object = world.createObject("Object");
+        if (i % 10 == 0) {
+            object.addComponent<Ticker>();
+        } else if (i % 10 == 1) {
+            object.addComponent<Ticker>().setEnabled(false);
+        } else {
+            object.addComponent<Holder>();
+        }
+    }
+    world.runFrame();
+    for (auto _ : state) {
+        world.runFrame();
+    }
+}
+BENCHMARK(BM_FrameWith10kMostlyIdleComponents)->Unit(benchmark::kMillisecond);
 
 // Target: a bare scene object (transform, no components) under 512 bytes, and a
 // 10,000-object scene under 16 MB resident.
