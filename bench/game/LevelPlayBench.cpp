@@ -1,8 +1,8 @@
-// Shipped levels played headless to their end: the scripted sessions
-// assets/scripts/level1.script (gates, a knockback), level4.script (gun gates,
-// the upgrade zone), level5.script (experience machines and their belts) and
-// level10.script (the heaviest level: every cover, glass, stubs, stickmen), each
-// from the start panel to the level-completed panel, on the fixed-step clock. Each iteration builds
+// Every shipped level played headless to its end: the scripted sessions
+// assets/scripts/level1.script to level10.script (level 1: gates, a knockback; 4: gun
+// gates, the upgrade zone; 5: experience machines and their belts; 10: the heaviest,
+// every cover, glass, stubs, stickmen), each from the start panel to the
+// level-completed panel, on the fixed-step clock. Each iteration builds
 // the game, loads the scene and plays it, as `holster --script` does. Counters: simulated game
 // seconds per real second (realTimeFactor) and the process's peak resident memory (peakResidentMB;
 // run this benchmark alone for a figure of the level by itself).
@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/GameTypes.h"
+#include "bench/support/LevelSession.h"
 #include "engine/scene/World.h"
 #include "engine/script/HeadlessGame.h"
 #include "engine/script/ScriptSession.h"
@@ -52,24 +53,11 @@ void PlayScriptToItsEnd(benchmark::State& state, const char* script) {
     state.counters["peakResidentMB"] = peakResidentMegabytes();
 }
 
-void BM_LevelOnePlayedToItsEnd(benchmark::State& state) {
-    PlayScriptToItsEnd(state, HOLSTER_SOURCE_DIR "/assets/scripts/level1.script");
+// "Level N" for N = 1 to 10, each through its session assets/scripts/levelN.script.
+void BM_LevelPlayedToItsEnd(benchmark::State& state) {
+    const std::string script = bench::levelScript(static_cast<int>(state.range(0)));
+    PlayScriptToItsEnd(state, script.c_str());
 }
-BENCHMARK(BM_LevelOnePlayedToItsEnd)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-void BM_LevelFourPlayedToItsEnd(benchmark::State& state) {
-    PlayScriptToItsEnd(state, HOLSTER_SOURCE_DIR "/assets/scripts/level4.script");
-}
-BENCHMARK(BM_LevelFourPlayedToItsEnd)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-void BM_LevelFivePlayedToItsEnd(benchmark::State& state) {
-    PlayScriptToItsEnd(state, HOLSTER_SOURCE_DIR "/assets/scripts/level5.script");
-}
-BENCHMARK(BM_LevelFivePlayedToItsEnd)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-void BM_LevelTenPlayedToItsEnd(benchmark::State& state) {
-    PlayScriptToItsEnd(state, HOLSTER_SOURCE_DIR "/assets/scripts/level10.script");
-}
-BENCHMARK(BM_LevelTenPlayedToItsEnd)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LevelPlayedToItsEnd)->DenseRange(1, 10)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
