@@ -136,12 +136,13 @@ std::vector<GameMode> shippedModes() {
     using Key = GameMode::SummaryKey;
     const Key level{"level", "Level", Key::Kind::Int, 1};
     const Key money{"banked money", "TotalCurrency", Key::Kind::Float, 0};
-    return {runnerMode(),
-            smallMode("arcade_idle", registerArcadeIdleModeTypes, {level}),
+    return {runnerMode(), smallMode("arcade_idle", registerArcadeIdleModeTypes, {level}),
             smallMode("merge_clicker", registerMergeClickerModeTypes, {money}),
             smallMode("merge_gate_clicker", registerMergeGateClickerModeTypes, {level, money}),
             smallMode("merge_runner", registerMergeRunnerModeTypes,
-                      {level, money, {"sword level", "IngameWeapon", Key::Kind::Int, 1},
+                      {level,
+                       money,
+                       {"sword level", "IngameWeapon", Key::Kind::Int, 1},
                        {"shield level", "IngameMetal", Key::Kind::Int, 1}})};
 }
 

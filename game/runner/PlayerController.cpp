@@ -18,6 +18,7 @@
 #include "game/helper/MorrowExtensions.h"
 #include "game/runner/MoneyCollectableController.h"
 #include "game/runner/ObstacleController.h"
+#include "game/runner/SideSteering.h"
 #include "game/runner/SpeedBands.h"
 #include "game/runner/gate/GateController.h"
 #include "game/ui/GamePlayPanel.h"
@@ -127,26 +128,7 @@ void PlayerController::StartRun() {
 }
 
 void PlayerController::Steer() {
-    const engine::Pointer& pointer = engine::Pointer::of(world());
-    const float x = pointer.position().x;
-    if (pointer.pressedThisFrame()) {
-        mouseStartPos = x;
-        return;
-    }
-    if (!pointer.held()) {
-        return;
-    }
-    engine::Vec3 local = transform().localPosition();
-    local.x += (x - mouseStartPos) / kPixelsPerUnit;
-    if (const ClampVariable* limits = platformLimits.get()) {
-        if (local.x < limits->MinValue) {
-            local.x = limits->MinValue;
-        } else if (local.x > limits->MaxValue) {
-            local.x = limits->MaxValue;
-        }
-    }
-    transform().setLocalPosition(local);
-    mouseStartPos = x;
+    SteerSideways(transform(), engine::Pointer::of(world()), mouseStartPos, platformLimits.get());
 }
 
 void PlayerController::SetPlayerSpeed() {

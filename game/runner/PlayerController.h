@@ -67,8 +67,6 @@ class PlayerController final : public engine::Component {
     static constexpr float HAND_PERLEVEL_DRAW_RATE_INC = 5.0f;
     // The slowest a slow band makes the run, units per second.
     static constexpr float kMinBandSpeed = 1.0f;
-    // Pointer pixels per unit of sideways move.
-    static constexpr float kPixelsPerUnit = 100.0f;
     // The strongest knockback, in percent of the path.
     static constexpr float kMaxKnockbackForce = 25.0f;
 

@@ -1,22 +1,13 @@
-// AddBallUpgradeButtonController: the merge clicker's card that buys a level-one ball for the first
-// free spot, priced and paid through the
-// shared upgrade button.
-//
-// Design note. The card is clickable only when the banked money covers the price
-// and a spot is free; it checks again after every ball made and every
-// merge landed. A press that finds the action impossible (one made in the frame the last spot
-// filled) takes no money and makes nothing: the purchase follows the action, never the other way
-// round.
+// AddBallUpgradeButtonController: the merge clicker's card that buys a level-one ball
+// for the first free spot, priced and paid through the shared upgrade button.
 #pragma once
 
 #include "engine/assets/FieldTable.h"
-#include "game/ui/UpgradeButtonController.h"
+#include "game/templates/merge_clicker/MergeClickerCardController.h"
 
 namespace game {
 
-class MergeClickerGameController;
-
-class AddBallUpgradeButtonController final : public UpgradeButtonController {
+class AddBallUpgradeButtonController final : public MergeClickerCardController {
     ENGINE_COMPONENT(AddBallUpgradeButtonController)
 
   public:
@@ -25,18 +16,10 @@ class AddBallUpgradeButtonController final : public UpgradeButtonController {
         UpgradeButtonController::describe(f);
     }
 
-    // The action, then the purchase; nothing when the action cannot be made.
-    void Upgrade() override;
-
   protected:
-    void onEnable() override;
-    void onDisable() override;
-    // Clickable only when the action can be made too; otherwise shown disabled.
-    void EnableButton() override;
-
-  private:
-    // The running game controller, when it can make the action now.
-    MergeClickerGameController* ReadyController() const;
+    bool CanAct(const MergeClickerGameController& controller) const override;
+    void Act(MergeClickerGameController& controller) override;
+    const char* RefusalLine() const override;
 };
 
 }  // namespace game

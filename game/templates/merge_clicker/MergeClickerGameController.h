@@ -80,10 +80,9 @@ class MergeClickerGameController final : public GameController {
     void onCreate() override;
 
   private:
-    friend class AddBallUpgradeButtonController;
-    friend class MergeBallUpgradeButtonController;
+    friend class MergeClickerCardController;
 
-    // After every ball made and every merge landed; the two buttons check again.
+    // After every ball made and every merge landed; the two cards check again.
     static inline engine::Event<> OnUpgradeButtonPressedCompleted;
 
     // Sets the time scale of every standing ball's hop.

@@ -1,7 +1,5 @@
 #include "game/templates/merge_runner/MergeRunnerPlayerController.h"
 
-#include <algorithm>
-
 #include "engine/input/Pointer.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
@@ -10,6 +8,7 @@
 #include "game/core/GameController.h"
 #include "game/runner/MoneyCollectableController.h"
 #include "game/runner/ObstacleController.h"
+#include "game/runner/SideSteering.h"
 #include "game/templates/merge_runner/RunnerMergeGameManager.h"
 #include "game/templates/merge_runner/RunnerMergeGateController.h"
 #include "game/ui/GamePlayPanel.h"
@@ -98,23 +97,7 @@ void MergeRunnerPlayerController::StartRun() {
 }
 
 void MergeRunnerPlayerController::Steer() {
-    const engine::Pointer& pointer = engine::Pointer::of(world());
-    const float x = pointer.position().x;
-    if (pointer.pressedThisFrame()) {
-        mouseStartPos = x;
-        return;
-    }
-    if (!pointer.held()) {
-        return;
-    }
-    engine::Vec3 local = transform().localPosition();
-    local.x += (x - mouseStartPos) / kPixelsPerUnit;
-    if (const ClampVariable* limits = platformLimits.get()) {
-        local.x =
-            std::clamp(local.x, limits->MinValue, std::max(limits->MinValue, limits->MaxValue));
-    }
-    transform().setLocalPosition(local);
-    mouseStartPos = x;
+    SteerSideways(transform(), engine::Pointer::of(world()), mouseStartPos, platformLimits.get());
 }
 
 void MergeRunnerPlayerController::SetPlayerSpeed() {

@@ -37,9 +37,6 @@ class MergeRunnerPlayerController final : public engine::Component {
     ENGINE_COMPONENT(MergeRunnerPlayerController)
 
   public:
-    // Pointer pixels per unit of sideways move.
-    static constexpr float kPixelsPerUnit = 100.0f;
-
     // ==== Fields ====
     std::shared_ptr<FloatVariable> playerSpeed;     // forward speed given to the follower
     std::shared_ptr<ClampVariable> platformLimits;  // the allowed local x range
