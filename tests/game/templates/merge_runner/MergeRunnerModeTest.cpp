@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -73,6 +74,20 @@ struct ModeGame {
     }
 };
 
+// The `store KEY TYPE VALUE` lines of the shipped script `name`, each turned into
+// `expect key KEY TYPE VALUE`.
+std::string storeLinesAsExpects(const std::string& name) {
+    std::ifstream in(kScripts + name);
+    std::string expects;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("store ", 0) == 0) {
+            expects += "expect key " + line.substr(6) + "\n";
+        }
+    }
+    EXPECT_FALSE(expects.empty()) << name << " stores nothing";
+    return expects;
+}
+
 // A string of the store as a script writes and expects it: in quotes.
 std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
@@ -105,7 +120,7 @@ void runFrames(engine::World& world, int count) {
 }  // namespace
 
 TEST(MergeRunnerMode, ItsStandaloneSessionsRunToTheirEnd) {
-    for (const char* name : {"merge_and_equip.script", "level1.script"}) {
+    for (const char* name : {"merge_and_equip.script", "relaunch.script", "level1.script"}) {
         SCOPED_TRACE(name);
         ModeGame g;
         EXPECT_EQ(g.runFile(name), "");
@@ -117,6 +132,10 @@ TEST(MergeRunnerMode, TheBenchAndTheEquippedSwordComeBackOnTheNextLaunch) {
                                        ("holster-merge-runner-" + std::to_string(getpid()) + ".db");
     std::filesystem::remove(file);
     EXPECT_EQ(ModeGame(file.string()).runFile("merge_and_equip.script"), "");
+    // relaunch.script writes the state it starts from, so that it also plays on its
+    // own; the first session must have left every one of those values already, or
+    // the relaunch would prove nothing.
+    EXPECT_EQ(ModeGame(file.string()).run(storeLinesAsExpects("relaunch.script")), "");
     EXPECT_EQ(ModeGame(file.string()).runFile("relaunch.script"), "");
     std::filesystem::remove(file);
 }
