@@ -1,6 +1,8 @@
 #include "game/modes/GameModes.h"
 
 #include <cctype>
+#include <utility>
+#include <vector>
 
 #include "engine/assets/FileSceneSource.h"
 #include "engine/store/SettingsStore.h"
@@ -72,78 +74,51 @@ void registerSharedTypes(engine::ComponentRegistry& components, engine::AssetReg
     registerUITypes(components, assets);
 }
 
-// The shared subsystems, then the runner's own and the gun-hand gameplay built on it.
-void registerRunnerModeTypes(engine::ComponentRegistry& components, engine::AssetRegistry& assets) {
-    registerSharedTypes(components, assets);
-    registerRunnerTypes(components, assets);
-    registerGameplayTypes(components, assets);
+using RegisterOwnTypes = void (*)(engine::ComponentRegistry&, engine::AssetRegistry&);
+
+// The shared subsystems, then a mode's own in the given order.
+engine::HeadlessGame::RegisterTypes sharedAnd(std::vector<RegisterOwnTypes> own) {
+    return [own = std::move(own)](engine::ComponentRegistry& components,
+                                  engine::AssetRegistry& assets) {
+        registerSharedTypes(components, assets);
+        for (RegisterOwnTypes registerOwn : own) {
+            registerOwn(components, assets);
+        }
+    };
 }
 
-GameMode runnerMode() {
-    using Key = GameMode::SummaryKey;
-    GameMode mode;
-    mode.name = GameModes::kDefaultMode;
-    mode.buildList = GameModes::buildListOf(mode.name);
-    mode.storeFile = GameModes::storeFileOf(mode.name);
-    mode.displayName = GameModes::displayNameOf(mode);
-    mode.iconGlyph = GameModes::iconGlyphOf(mode);
-    mode.registerTypes = registerRunnerModeTypes;
-    mode.summary = {{"level", "Level", Key::Kind::Int, 1},
-                    {"banked money", "TotalCurrency", Key::Kind::Float, 0},
-                    {"highscore", "HighscoreZPos", Key::Kind::Float, 0}};
-    return mode;
-}
-
-// A smaller mode named `name`: its build list and store file by the naming rule.
-GameMode smallMode(const std::string& name, engine::HeadlessGame::RegisterTypes registerTypes,
+// The mode named `name`: its build list and store file by the naming rule.
+GameMode modeNamed(const std::string& name, engine::HeadlessGame::RegisterTypes registerTypes,
                    std::vector<GameMode::SummaryKey> summary) {
     GameMode mode;
     mode.name = name;
     mode.buildList = GameModes::buildListOf(mode.name);
     mode.storeFile = GameModes::storeFileOf(mode.name);
-    mode.registerTypes = registerTypes;
+    mode.registerTypes = std::move(registerTypes);
     mode.summary = std::move(summary);
     return mode;
-}
-
-void registerArcadeIdleModeTypes(engine::ComponentRegistry& components,
-                                 engine::AssetRegistry& assets) {
-    registerSharedTypes(components, assets);
-    registerArcadeIdleTypes(components, assets);
-}
-
-void registerMergeClickerModeTypes(engine::ComponentRegistry& components,
-                                   engine::AssetRegistry& assets) {
-    registerSharedTypes(components, assets);
-    registerMergeClickerTypes(components, assets);
-}
-
-void registerMergeGateClickerModeTypes(engine::ComponentRegistry& components,
-                                       engine::AssetRegistry& assets) {
-    registerSharedTypes(components, assets);
-    registerMergeGateClickerTypes(components, assets);
-}
-
-// The runner's types too: its game controller, obstacles and money pickups.
-void registerMergeRunnerModeTypes(engine::ComponentRegistry& components,
-                                  engine::AssetRegistry& assets) {
-    registerSharedTypes(components, assets);
-    registerRunnerTypes(components, assets);
-    registerMergeRunnerTypes(components, assets);
 }
 
 std::vector<GameMode> shippedModes() {
     using Key = GameMode::SummaryKey;
     const Key level{"level", "Level", Key::Kind::Int, 1};
     const Key money{"banked money", "TotalCurrency", Key::Kind::Float, 0};
-    return {runnerMode(), smallMode("arcade_idle", registerArcadeIdleModeTypes, {level}),
-            smallMode("merge_clicker", registerMergeClickerModeTypes, {money}),
-            smallMode("merge_gate_clicker", registerMergeGateClickerModeTypes, {level, money}),
-            smallMode("merge_runner", registerMergeRunnerModeTypes,
-                      {level,
-                       money,
-                       {"sword level", "IngameWeapon", Key::Kind::Int, 1},
-                       {"shield level", "IngameMetal", Key::Kind::Int, 1}})};
+    // The runner's own types and the gun-hand gameplay built on them.
+    GameMode runner =
+        modeNamed(GameModes::kDefaultMode, sharedAnd({registerRunnerTypes, registerGameplayTypes}),
+                  {level, money, {"highscore", "HighscoreZPos", Key::Kind::Float, 0}});
+    runner.displayName = GameModes::displayNameOf(runner);
+    runner.iconGlyph = GameModes::iconGlyphOf(runner);
+    return {
+        runner, modeNamed("arcade_idle", sharedAnd({registerArcadeIdleTypes}), {level}),
+        modeNamed("merge_clicker", sharedAnd({registerMergeClickerTypes}), {money}),
+        modeNamed("merge_gate_clicker", sharedAnd({registerMergeGateClickerTypes}), {level, money}),
+        // The runner's types too: its game controller, obstacles and money pickups.
+        modeNamed("merge_runner", sharedAnd({registerRunnerTypes, registerMergeRunnerTypes}),
+                  {level,
+                   money,
+                   {"sword level", "IngameWeapon", Key::Kind::Int, 1},
+                   {"shield level", "IngameMetal", Key::Kind::Int, 1}})};
 }
 
 }  // namespace

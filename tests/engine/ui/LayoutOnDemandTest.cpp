@@ -10,10 +10,7 @@ using engine::Button;
 using engine::Vec2;
 
 namespace {
-struct Counter {
-    int clicks = 0;
-    void click() { ++clicks; }
-};
+using Counter = test::ClickCounter;
 
 // Frames with nothing changed and no finger down.
 void settle(test::UIRig& rig) {

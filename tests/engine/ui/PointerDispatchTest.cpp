@@ -11,12 +11,7 @@
 using engine::Button;
 using engine::Vec2;
 
-namespace {
-struct Counter {
-    int clicks = 0;
-    void click() { ++clicks; }
-};
-}  // namespace
+using Counter = test::ClickCounter;
 
 TEST(UIPointer, AButtonClicksOnlyOnPressAndReleaseOnIt) {
     struct Case {

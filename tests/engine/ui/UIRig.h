@@ -46,4 +46,10 @@ struct UIRig {
     }
 };
 
+// Counts the clicks of a button it is added to.
+struct ClickCounter {
+    int clicks = 0;
+    void click() { ++clicks; }
+};
+
 }  // namespace test

@@ -49,10 +49,7 @@ struct PanelRig : test::UIRig {
     }
 };
 
-struct Counter {
-    int clicks = 0;
-    void click() { ++clicks; }
-};
+using Counter = test::ClickCounter;
 
 void expectNear(Vec2 a, Vec2 b) {
     EXPECT_NEAR(a.x, b.x, 0.05f);
