@@ -10,25 +10,41 @@
 namespace {
 std::atomic<std::size_t> g_count{0};
 std::atomic<std::size_t> g_bytes{0};
+std::atomic<void (*)()> g_hook{nullptr};
 }  // namespace
 
 void* operator new(std::size_t size) {
     g_count.fetch_add(1, std::memory_order_relaxed);
     g_bytes.fetch_add(size, std::memory_order_relaxed);
+    if (void (*hook)() = g_hook.load(std::memory_order_relaxed)) {
+        hook();
+    }
     if (void* p = std::malloc(size == 0 ? 1 : size)) {
         return p;
     }
     throw std::bad_alloc();
 }
 
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace bench {
 
-std::size_t allocationCount() { return g_count.load(std::memory_order_relaxed); }
+std::size_t allocationCount() {
+    return g_count.load(std::memory_order_relaxed);
+}
 
-std::size_t allocatedBytes() { return g_bytes.load(std::memory_order_relaxed); }
+void setAllocationHook(void (*hook)()) {
+    g_hook.store(hook, std::memory_order_relaxed);
+}
+
+std::size_t allocatedBytes() {
+    return g_bytes.load(std::memory_order_relaxed);
+}
 
 std::size_t residentBytes() {
     long pages = 0;

@@ -11,6 +11,9 @@ namespace bench {
 std::size_t allocationCount();
 // Bytes requested since the program started.
 std::size_t allocatedBytes();
+// Calls hook (or nothing, for nullptr) on every later allocation, from inside
+// operator new: the hook must not allocate.
+void setAllocationHook(void (*hook)());
 // Resident memory of this process in bytes (from /proc/self/statm).
 std::size_t residentBytes();
 
