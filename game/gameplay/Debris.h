@@ -1,6 +1,7 @@
 // Debris: what the hand and the belt let fall. A dropped gun and an emptied
 // holster are copies that leave the hand's frame, fly off as loose bodies and
-// vanish after a while, whatever they hit.
+// vanish after a while, whatever they hit. The copies are kept ones (DebrisPool);
+// a fresh copy, made when none fits, is launched and destroyed here.
 #pragma once
 
 #include "engine/math/Vec3.h"
