@@ -9,7 +9,6 @@
 #include "game/core/Data.h"
 #include "game/core/GameController.h"
 #include "game/gameplay/BeltController.h"
-#include "game/gameplay/Debris.h"
 #include "game/runner/PlayerController.h"
 
 namespace game {
@@ -58,6 +57,20 @@ void HandGunActivater::onEnable() {
     PlayerController::OnDrawRateGateBuffTaken.add(this, &HandGunActivater::ChangeDrawRateFromGates);
     PlayerController::OnDrawRateHandBuffTaken.add(this,
                                                   &HandGunActivater::ChangeDrawRateFromHandEvolve);
+}
+
+void HandGunActivater::onFirstFrame() {
+    const engine::SceneObject* parent = gunsParent.get();
+    if (parent == nullptr) {
+        return;  // the first draw logs it
+    }
+    engine::SceneObject& shelves = world().createObject("Dropped Guns", &transform());
+    shelves.setActive(false);
+    const engine::Transform& models = parent->transform();
+    droppedGuns.assign(models.childCount(), DebrisPool{});
+    for (std::size_t i = 0; i < models.childCount(); ++i) {
+        droppedGuns[i].Fill(models.child(i).object(), shelves.transform(), kDroppedGunCopies);
+    }
 }
 
 void HandGunActivater::onDisable() {
@@ -153,13 +166,18 @@ void HandGunActivater::GunDeactivate() {
         return;
     }
     engine::Transform& held = gun->transform();
-    engine::SceneObject& copy =
-        world().instantiate(*gun, held.position(), held.rotation(), &gunsParent->transform());
-    if (copy.transform().childCount() > 0) {
-        copy.transform().child(0).object().setActive(false);
+    const auto model = static_cast<std::size_t>(held.siblingIndex());
+    // Before the first frame (or for a model added since) an empty pool: a fresh copy.
+    DebrisPool unpooled;
+    DebrisPool& pool = model < droppedGuns.size() ? droppedGuns[model] : unpooled;
+    const DebrisPool::Copy copy =
+        pool.Take(*gun, held.position(), held.rotation(), &gunsParent->transform());
+    engine::Transform& dropped = copy.object->transform();
+    if (dropped.childCount() > 0) {
+        dropped.child(0).object().setActive(false);
     }
     gun->setActive(false);
-    LaunchDebris(copy, kDropVelocity, kDroppedGunLifetime);
+    pool.Launch(copy, kDropVelocity, kDroppedGunLifetime);
 }
 
 }  // namespace game

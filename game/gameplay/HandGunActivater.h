@@ -14,7 +14,12 @@
 // model and logged, so a belt holding a stronger gun than the hand has models for
 // still draws (the strongest model). drawnGunDamage keeps the belt's damage of the
 // gun in the hand (unclamped), which the shooter multiplies into each throw.
+//
+// Dropped guns come from one pool per gun model, filled on the first frame on
+// shelves under an inactive child of the hand ("Dropped Guns").
 #pragma once
+
+#include <vector>
 
 #include "engine/animation/AnimationEvents.h"
 #include "engine/animation/Animator.h"
@@ -23,6 +28,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
+#include "game/gameplay/DebrisPool.h"
 
 namespace game {
 
@@ -34,6 +40,17 @@ class HandGunActivater final : public engine::Component {
     static constexpr float HAND_PERLEVEL_DRAW_RATE_INC = 5.0f;
     // Seconds a dropped gun lives.
     static constexpr float kDroppedGunLifetime = 3.0f;
+    // Seconds of one draw-and-throw cycle at draw rate 1 (the hand's clip).
+    static constexpr float kDrawCycleTime = 0.8f;
+    // The fastest draw rate the pools of dropped guns and fallen holsters are sized
+    // for: 1, every bought upgrade (+1.0), the strongest start hand (+1.0) and a
+    // level's draw-rate gates and evolutions (up to about +2; ten levels played in a
+    // row reach 4.7). A faster hand drops fresh copies once a pool runs dry.
+    static constexpr float kFastestDrawRate = 5.0f;
+    // Copies of each gun model kept for drops: a belt of four equal guns drops the
+    // same model at every draw.
+    static constexpr int kDroppedGunCopies =
+        DebrisPool::CopiesAlive(kDroppedGunLifetime, kDrawCycleTime / kFastestDrawRate);
 
     // ==== Static events ====
     static inline engine::Event<> OnNextGun;            // a gun was drawn; the belt advances
@@ -53,6 +70,9 @@ class HandGunActivater final : public engine::Component {
     engine::Ref<engine::SceneObject> gunsParent;  // gun models as children, by damage
     engine::Ref<engine::Animator> animator;       // the hand's animator, found on creation
 
+    // ==== Pools ====
+    std::vector<DebrisPool> droppedGuns;  // one per gun model, by index, from the first frame
+
     // Fields of scene files: gunsParent.
     static void describe(engine::FieldTable<HandGunActivater>& f);
     // Operations the hand's clip calls.
@@ -71,7 +91,7 @@ class HandGunActivater final : public engine::Component {
     void ChangeCurrentGunIndex(int gunDamage);
     // The run started: sets the animator bool "Start".
     void PlayHandAnimation();
-    // Drops the gun in the hand: a flying copy that is gone 3 s later.
+    // Drops the gun in the hand: a flying copy that is back on its shelf 3 s later.
     void GunDeactivate();
     // A draw-rate gate: adds buffAmount / 50 and applies the sum.
     void ChangeDrawRateFromGates(float buffAmount);
@@ -85,6 +105,7 @@ class HandGunActivater final : public engine::Component {
     void onCreate() override;
     void onEnable() override;
     void onDisable() override;
+    void onFirstFrame() override;
 
   private:
     // gunsParent's child for `index`, clamped into the models and logged; null

@@ -217,6 +217,50 @@ TEST(HandGunActivater, TheDroppedCopyFliesOffAndIsGoneAfterThreeSeconds) {
     EXPECT_FALSE(dropped);
 }
 
+// From the first frame on, a dropped gun is a kept copy of its model, set as a
+// fresh copy of the held gun would be, and it goes back to the hand's shelf when
+// its time is up; the next drop of that model takes it again, glint put out anew.
+TEST(HandGunActivater, ADroppedGunIsAKeptCopyThatLooksFreshAndComesBack) {
+    HandRig rig;
+    rig.wake();
+    rig.frames(1);
+    game::DebrisPool& pool = rig.hand->droppedGuns.at(1);
+    const int idle = pool.IdleCount();
+    ASSERT_GT(idle, 0);
+    engine::Ref<engine::SceneObject> first;
+    for (int drop = 0; drop < 2; ++drop) {
+        SCOPED_TRACE(drop);
+        game::BeltController::OnCurrentGunDamage.raise(2);
+        rig.hand->GunActivater();
+        rig.gun(1).transform().setLocalScale({1.5f, 1.5f, 1.5f});
+        const engine::Transform& held = rig.gun(1).transform();
+        engine::SceneObject& fresh = rig.world.instantiate(rig.gun(1), held.position(),
+                                                           held.rotation(), &rig.guns.transform());
+        fresh.transform().setParent(nullptr, true);
+
+        PlayerController::OnMoveFinish.raise();
+
+        engine::SceneObject& copy = rig.world.rootTransforms().back()->object();
+        EXPECT_EQ(pool.IdleCount(), idle - 1);
+        EXPECT_EQ(copy.transform().position(), fresh.transform().position());
+        EXPECT_EQ(copy.transform().rotation(), fresh.transform().rotation());
+        EXPECT_EQ(copy.transform().lossyScale(), fresh.transform().lossyScale());
+        EXPECT_TRUE(copy.activeSelf());
+        EXPECT_FALSE(copy.transform().child(0).object().activeSelf());
+        EXPECT_EQ(copy.getComponent<engine::PhysicsBody>()->velocity(), (engine::Vec3{8, 3, 0}));
+        if (drop == 0) {
+            first = copy;
+        } else {
+            EXPECT_EQ(&copy, first.get());
+        }
+        rig.world.destroy(fresh);
+        rig.frames(185);
+        ASSERT_TRUE(first);
+        EXPECT_FALSE(first->activeSelf());
+        EXPECT_EQ(pool.IdleCount(), idle);
+    }
+}
+
 // A belt holding a stronger gun than the hand has models for, or a damage below 1,
 // draws and drops the nearest model instead of reading past the models.
 TEST(HandGunActivater, GunIndicesOutsideTheModelsUseTheNearestModel) {
