@@ -5,7 +5,6 @@
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/tween/Tweens.h"
-#include "game/gameplay/Debris.h"
 #include "game/gameplay/GunLevelController.h"
 #include "game/gameplay/HandGunActivater.h"
 #include "game/gameplay/HoldSterController.h"
@@ -26,6 +25,12 @@ constexpr float kBackSlotScale = 0.7f;   // the back slot's scale
 constexpr float kEmptiedScale = 0.01f;   // the front holster's scale once drawn from
 constexpr float kDebrisLifetime = 3.0f;  // seconds the fallen holster lives
 constexpr engine::Vec3 kDebrisVelocity{0.0f, -2.0f, -2.0f};
+// Each holster falls at every fourth draw: at the fastest draw rate, this often.
+constexpr float kFastestFallInterval = HandGunActivater::kDrawCycleTime *
+                                       BeltController::kHolsterCount /
+                                       HandGunActivater::kFastestDrawRate;
+// Copies of each holster kept for its falls.
+constexpr int kFallenHolsterCopies = DebrisPool::CopiesAlive(kDebrisLifetime, kFastestFallInterval);
 
 // ==== A collected gun's landing ====
 
@@ -82,7 +87,17 @@ void BeltController::onFirstFrame() {
             holSters[static_cast<std::size_t>(i)]->transform().localPosition());
         holdSterDamages.push_back(Holster(i)->holdSterDamage);
     }
+    FillPools();
     ReportFrontDamage();
+}
+
+void BeltController::FillPools() {
+    engine::SceneObject& shelves = world().createObject("Fallen Holsters", &transform());
+    shelves.setActive(false);
+    for (int i = 0; i < kHolsterCount; ++i) {
+        fallenHolsters[static_cast<std::size_t>(i)].Fill(*holSters[static_cast<std::size_t>(i)],
+                                                         shelves.transform(), kFallenHolsterCopies);
+    }
 }
 
 // ==== Draws ====
@@ -93,7 +108,7 @@ void BeltController::NextGun() {
     }
     const int index = currentIndex % kHolsterCount;
     engine::SceneObject& front = *holSters[static_cast<std::size_t>(index)];
-    DropDebris(front, Holster(index)->holdSterDamage);
+    DropDebris(index, Holster(index)->holdSterDamage);
     front.transform().setLocalScale(engine::Vec3::one() * kEmptiedScale);
 
     engine::Tweens& tweens = world().tweens();
@@ -113,19 +128,21 @@ void BeltController::NextGun() {
     ReportFrontDamage();
 }
 
-void BeltController::DropDebris(engine::SceneObject& front, int damage) {
+void BeltController::DropDebris(int index, int damage) {
+    engine::SceneObject& front = *holSters[static_cast<std::size_t>(index)];
     engine::Transform& holster = front.transform();
-    engine::SceneObject& debris =
-        world().instantiate(front, holster.position(), holster.rotation(), holster.parent());
+    DebrisPool& pool = fallenHolsters[static_cast<std::size_t>(index)];
+    const DebrisPool::Copy debris =
+        pool.Take(front, holster.position(), holster.rotation(), holster.parent());
     // The gun was just drawn: the fallen holster is empty, whichever model it showed
     // (the last one for a damage past the models).
-    if (HoldSterController* copy = debris.getComponent<HoldSterController>()) {
+    if (HoldSterController* copy = debris.object->getComponent<HoldSterController>()) {
         copy->setEnabled(false);
         if (engine::SceneObject* gun = copy->GunModel(damage)) {
-            world().destroy(*gun);
+            gun->setActive(false);
         }
     }
-    LaunchDebris(debris, kDebrisVelocity, kDebrisLifetime);
+    pool.Launch(debris, kDebrisVelocity, kDebrisLifetime);
 }
 
 // ==== Collected guns and upgrades ====

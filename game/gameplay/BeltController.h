@@ -13,8 +13,12 @@
 // gun at the front, the one the hand draws next: at start, after every draw, after
 // a collected gun and after a bought upgrade. Collected guns replace the weakest
 // holster's gun for this level only; bought upgrades are stored.
+//
+// The fallen holsters come from one pool per holster, filled on the first frame on
+// shelves under an inactive child of the belt ("Fallen Holsters").
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -24,6 +28,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
+#include "game/gameplay/DebrisPool.h"
 
 namespace game {
 
@@ -49,6 +54,7 @@ class BeltController final : public engine::Component {
     std::vector<engine::Vec3> holSterPositions;  // local positions captured on the first frame
     std::vector<int> holdSterDamages;            // each holster's gun damage, in list order
     int currentIndex = 0;                        // guns drawn in this level
+    std::array<DebrisPool, kHolsterCount> fallenHolsters;  // by list entry, from the first frame
 
     // Fields of scene files: holSters.
     static void describe(engine::FieldTable<BeltController>& f);
@@ -78,8 +84,11 @@ class BeltController final : public engine::Component {
     bool Ready(const char* action) const;
     // The holster component of list entry `index`, or null.
     HoldSterController* Holster(int index) const;
-    // Drops a copy of `front` without its gun model: it falls and is gone 3 s later.
-    void DropDebris(engine::SceneObject& front, int damage);
+    // Drops a copy of holster `index` without its gun model: it falls and is back on
+    // its shelf 3 s later.
+    void DropDebris(int index, int damage);
+    // Makes the copies of each holster its falls take, on shelves under the belt.
+    void FillPools();
     // Raises OnCurrentGunDamage with the front holster's damage.
     void ReportFrontDamage();
 };

@@ -84,6 +84,36 @@ class BeltRig : public ::testing::Test {
     std::string Text(int h) const {
         return holsters[static_cast<std::size_t>(h)]->textMesh->text();
     }
+    // A copy of holster `h` made and emptied now, as the belt dropped it before it
+    // kept copies, at the scene root.
+    engine::SceneObject& FreshFallen(int h) {
+        engine::Transform& front = holsters[static_cast<std::size_t>(h)]->transform();
+        engine::SceneObject& copy =
+            world.instantiate(front.object(), front.position(), front.rotation(), front.parent());
+        auto* controller = copy.getComponent<game::HoldSterController>();
+        controller->setEnabled(false);
+        controller->GunModel(holsters[static_cast<std::size_t>(h)]->holdSterDamage)
+            ->setActive(false);
+        copy.transform().setParent(nullptr, true);
+        return copy;
+    }
+    static void ExpectSameFall(const engine::SceneObject& fresh,
+                               const engine::SceneObject& fallen) {
+        const engine::Transform& f = fresh.transform();
+        const engine::Transform& p = fallen.transform();
+        EXPECT_EQ(p.position(), f.position());
+        EXPECT_EQ(p.rotation(), f.rotation());
+        EXPECT_EQ(p.lossyScale(), f.lossyScale());
+        ASSERT_EQ(p.childCount(), f.childCount());
+        for (std::size_t m = 0; m < f.childCount(); ++m) {
+            EXPECT_EQ(p.child(m).object().activeSelf(), f.child(m).object().activeSelf()) << m;
+            EXPECT_EQ(p.child(m).localScale(), f.child(m).localScale()) << m;
+        }
+        EXPECT_EQ(fallen.getComponent<engine::TextMesh>()->text(),
+                  fresh.getComponent<engine::TextMesh>()->text());
+        EXPECT_EQ(fallen.getComponent<engine::PhysicsBody>()->velocity(),
+                  (engine::Vec3{0.0f, -2.0f, -2.0f}));
+    }
 
     engine::World world;  // 1/60 s frames
     game::BeltController* belt = nullptr;
@@ -139,7 +169,7 @@ TEST_F(BeltRig, ADamageBeyondTheModelsShowsTheStrongestGunAndItsOwnDamage) {
 class FallenHolster : public BeltRig, public ::testing::WithParamInterface<int> {};
 
 // Also for a damage past the models, whose holster shows the last one.
-TEST_P(FallenHolster, CarriesNoGunAndIsGoneThreeSecondsLater) {
+TEST_P(FallenHolster, CarriesNoGunAndGoesBackToItsShelfThreeSecondsLater) {
     Start({GetParam(), 1, 1, 1});
     const std::size_t rootsBefore = world.rootTransforms().size();
     game::HandGunActivater::OnNextGun.raise();
@@ -148,7 +178,7 @@ TEST_P(FallenHolster, CarriesNoGunAndIsGoneThreeSecondsLater) {
     ASSERT_EQ(world.rootTransforms().size(), rootsBefore + 1);
     engine::SceneObject& debris = world.rootTransforms().back()->object();
     EXPECT_FALSE(debris.getComponent<game::HoldSterController>()->enabled());
-    EXPECT_EQ(debris.transform().childCount(), static_cast<std::size_t>(kModels - 1));
+    EXPECT_EQ(debris.transform().childCount(), static_cast<std::size_t>(kModels));
     for (const engine::Transform* model : debris.transform().children()) {
         EXPECT_FALSE(model->object().activeSelf()) << model->object().name();
     }
@@ -158,10 +188,38 @@ TEST_P(FallenHolster, CarriesNoGunAndIsGoneThreeSecondsLater) {
 
     engine::Ref<engine::SceneObject> fallen(debris);
     Seconds(3.0f);
-    EXPECT_FALSE(fallen);
+    ASSERT_TRUE(fallen);
+    EXPECT_FALSE(fallen->activeSelf());
+    EXPECT_EQ(fallen->transform().parent(), &belt->fallenHolsters[0].Shelf()->transform());
+    EXPECT_EQ(world.rootTransforms().size(), rootsBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(WithinAndPastTheModels, FallenHolster, ::testing::Values(2, kModels + 2));
+
+// The fallen holster is a kept copy, set as a fresh copy of the front holster
+// would be at that moment: mid-move and mid-growth, its own number, its gun put
+// out. The second round takes the copies back from the first.
+TEST_F(BeltRig, AFallenHolsterLooksAsAFreshCopyOfTheFrontAtItsFall) {
+    Start({2, 1, 3, 1});
+    std::array<engine::Ref<engine::SceneObject>, 4> firstRound;
+    for (int round = 0; round < 2; ++round) {
+        for (int h = 0; h < 4; ++h) {
+            SCOPED_TRACE("round " + std::to_string(round) + ", holster " + std::to_string(h));
+            Seconds(0.3f);  // the belt is still moving up
+            engine::SceneObject& fresh = FreshFallen(h);
+            game::HandGunActivater::OnNextGun.raise();
+            const engine::SceneObject& fallen = world.rootTransforms().back()->object();
+            ExpectSameFall(fresh, fallen);
+            if (round == 0) {
+                firstRound[static_cast<std::size_t>(h)] = fallen;
+            } else {
+                EXPECT_EQ(&fallen, firstRound[static_cast<std::size_t>(h)].get());
+            }
+            world.destroy(fresh);
+        }
+        Seconds(3.5f);
+    }
+}
 
 TEST_F(BeltRig, AfterAFullCycleEveryHolsterIsBackInItsSlotAtItsScale) {
     Start();
