@@ -85,7 +85,8 @@ void UpgradePanel::CollectButtons() {
         return;
     }
     for (engine::Transform* child : self.child(0).children()) {
-        if (child->object().getComponent<UpgradeButtonController>() != nullptr) {
+        if (const auto* button = child->object().getComponent<UpgradeButtonController>()) {
+            button->PrepareNames();
             upgradeButtons.emplace_back(child->object());
         }
     }
