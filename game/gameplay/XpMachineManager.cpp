@@ -92,6 +92,9 @@ void XpMachineManager::CreateNewBelt(int newAmmoLevel) {
     }
     copy.transform().setLocalPosition(INITIAL_BELT_POS);
     copy.transform().setLocalEulerAngles(INITIAL_BELT_ROTATION);
+    if (engine::SpringBone* spring = copy.getComponent<engine::SpringBone>()) {
+        spring->excluded.reserve(1);  // the bone a cut leaves out (CutBelt)
+    }
     for (std::size_t i = 0; i < belt->ammoBeltMeshes.size(); ++i) {
         if (engine::SceneObject* look = belt->ammoBeltMeshes[i].get()) {
             look->setActive(static_cast<int>(i) == currentAmmoLevel);
