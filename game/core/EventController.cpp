@@ -4,6 +4,7 @@
 
 #include "engine/analytics/Heron.h"
 #include "engine/scene/World.h"
+#include "game/helper/LogLine.h"
 
 namespace game {
 
@@ -19,7 +20,9 @@ void sendLevelEvent(engine::World& world, int level, const char* missing, const 
         return;
     }
     send(heron);
-    world.log().info(sent + std::to_string(level));
+    LogLine line;
+    line << sent << std::to_string(level);
+    line.info(world.log());
 }
 
 }  // namespace

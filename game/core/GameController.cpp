@@ -1,6 +1,7 @@
 #include "game/core/GameController.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/audio/Audio.h"
 #include "engine/haptics/Haptics.h"
@@ -14,6 +15,7 @@
 #include "game/core/Data.h"
 #include "game/core/EventController.h"
 #include "game/core/RoutineHost.h"
+#include "game/helper/LogLine.h"
 #include "game/helper/MorrowExtensions.h"
 #include "game/ui/CoinCounter.h"
 #include "game/ui/PanelManager.h"
@@ -124,8 +126,10 @@ void GameController::LoadNextLevel() {
     const int remainder = (level + 1) % levelScenes;
     const int sceneNumber = remainder == 0 ? levelScenes : remainder;
     const char* check = remainder == 0 ? "Check 1: Real Level - " : "Check 2: Real Level - ";
-    MW_Print(world(), check + std::to_string(sceneNumber) + " , Scene Count - " +
-                          std::to_string(sceneCount));
+    LogLine line;
+    line << check << std::to_string(sceneNumber) << " , Scene Count - "
+         << std::to_string(sceneCount) << " ";
+    line.info(world().log());
     scenes.loadScene(kLevelScenePrefix + std::to_string(sceneNumber));
 }
 
@@ -208,7 +212,9 @@ void GameController::OnMoneyCollectUI(engine::Transform& collectableTransform,
         if (popup.transform().childCount() > 0) {
             auto* text = popup.transform().child(0).object().getComponent<engine::TextMesh>();
             if (text != nullptr) {
-                text->setText("+" + MW_ConvertNumberToString(Amount));
+                std::string shown = "+";
+                shown += MW_ConvertNumberToString(Amount);
+                text->setText(std::move(shown));
             }
         }
         engine::Ref<engine::SceneObject> shown(popup);

@@ -7,6 +7,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/World.h"
 #include "engine/scene/WorldStatic.h"
 
 namespace game {
@@ -15,8 +16,13 @@ class RoutineHost {
   public:
     RoutineHost() = delete;
 
-    // Makes `host` the component that shared routines start on.
-    static void Register(engine::Component& host) { host_ = &host; }
+    // Makes `host` the component that shared routines start on. The world's
+    // scheduler is made now, while the scene loads, rather than by the first
+    // routine of the game.
+    static void Register(engine::Component& host) {
+        host_ = &host;
+        host.world().routines();
+    }
     // The registered host, or null when none was registered or it has gone.
     static engine::Component* Current() { return host_.get(); }
 

@@ -28,6 +28,10 @@ void UpgradeZoneController::describe(engine::FieldTable<UpgradeZoneController>& 
 
 // ==== Parking ====
 
+void UpgradeZoneController::onCreate() {
+    guns.reserve(Areas.size());
+}
+
 void UpgradeZoneController::onContactEnter(engine::Collider& other) {
     engine::SceneObject& gun = other.object();
     // A parked gun's move to its slot may carry it out of the trigger and back in;

@@ -63,6 +63,8 @@ class UpgradeZoneController final : public engine::Component {
     void StartCollect();
 
   protected:
+    // Makes room for a gun on every slot while the level loads.
+    void onCreate() override;
     // A gun reaching the pad is stopped and parked.
     void onContactEnter(engine::Collider& other) override;
 

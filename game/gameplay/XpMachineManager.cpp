@@ -30,8 +30,9 @@ constexpr float kDamagePerStep = 10.0f;  // the rise
 
 // ==== Belt moves ====
 
-constexpr int kLastAmmoLevel = 8;      // the highest belt level (its look is the last)
-constexpr float kBeltMoveTime = 0.3f;  // seconds of a belt's rise or height change
+constexpr int kLastAmmoLevel = 8;            // the highest belt level (its look is the last)
+constexpr float kBeltMoveTime = 0.3f;        // seconds of a belt's rise or height change
+constexpr std::size_t kQueuedMovesKept = 8;  // hits the move queue has room for from the start
 constexpr engine::Vec3 kShakeRotation{15.0f, 270.0f, 182.0f};  // the shake's far end, degrees
 constexpr float kShakeTime = 0.1f;                             // seconds of one way of the shake
 constexpr int kShakePlays = 2;                                 // there and back
@@ -65,6 +66,7 @@ void XpMachineManager::describe(engine::FieldTable<XpMachineManager>& f) {
 
 void XpMachineManager::onFirstFrame() {
     CheckSceneData();
+    ammoMoveQueue->reserve(kQueuedMovesKept);
     const int savedLevel = world().store().getInt(Data::Level, 0);
     maxDamage += static_cast<float>(savedLevel / kLevelsPerStep) * kDamagePerStep;
     if (engine::TextMesh* text = textMesh.get()) {
@@ -90,6 +92,9 @@ void XpMachineManager::CreateNewBelt(int newAmmoLevel) {
     }
     copy.transform().setLocalPosition(INITIAL_BELT_POS);
     copy.transform().setLocalEulerAngles(INITIAL_BELT_ROTATION);
+    if (engine::SpringBone* spring = copy.getComponent<engine::SpringBone>()) {
+        spring->excluded.reserve(1);  // the bone a cut leaves out (CutBelt)
+    }
     for (std::size_t i = 0; i < belt->ammoBeltMeshes.size(); ++i) {
         if (engine::SceneObject* look = belt->ammoBeltMeshes[i].get()) {
             look->setActive(static_cast<int>(i) == currentAmmoLevel);
@@ -137,7 +142,7 @@ void XpMachineManager::BeltMove(float Damage) {
         text->setText(MW_ToTextF0(currentRemainingDamage));
     }
     MorrowSDK::Morrow::VibrateMedium(world());
-    ammoMoveQueue->push_back(HandleBeltMovement());
+    ammoMoveQueue->emplace_back(HandleBeltMovement());
     // A move stopped from outside (the machine switched off) leaves the queue waiting:
     // any hit with nothing running starts it again.
     if (!IsBeltMoveRunning()) {
@@ -305,17 +310,20 @@ void XpMachineManager::CountIncrease(SliderController& slider, float amount) {
     tweens.kill(increaseCount);
     text->object().setActive(true);
     engine::Ref<engine::Text> label(text);
-    increaseCount =
-        tweens
-            .to(
-                *text, [] { return 0.0f; },
-                [text](float v) { text->setText("+" + std::to_string(static_cast<int>(v))); },
-                static_cast<float>(static_cast<int>(amount)), kCountTime)
-            .onComplete([label] {
-                if (engine::Text* shown = label.get()) {
-                    shown->object().setActive(false);
-                }
-            });
+    auto showCount = [text](float v) {
+        std::string count = "+";
+        count += std::to_string(static_cast<int>(v));
+        text->setText(std::move(count));
+    };
+    const float counted = static_cast<float>(static_cast<int>(amount));
+    engine::Tween count = tweens.to(
+        *text, [] { return 0.0f; }, showCount, counted, kCountTime);
+    count.onComplete([label] {
+        if (engine::Text* shown = label.get()) {
+            shown->object().setActive(false);
+        }
+    });
+    increaseCount = count;
 }
 
 void XpMachineManager::HandleSliderFill(int newLevel) {

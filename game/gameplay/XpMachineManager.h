@@ -24,7 +24,6 @@
 #pragma once
 
 #include <array>
-#include <deque>
 #include <optional>
 
 #include "engine/animation/Animator.h"
@@ -39,6 +38,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/FreshOnCopy.h"
+#include "game/helper/KeptQueue.h"
 
 namespace game {
 
@@ -77,8 +77,8 @@ class XpMachineManager final : public engine::Component {
     engine::Ref<engine::SceneObject> currentActiveBeltObject;  // the belt being filled
     engine::Ref<engine::SceneObject> prevBeltObject;           // the belt that last left
     bool isDeactivated = false;  // finished: sunk, collider off, hits ignored
-    engine::FreshOnCopy<std::deque<engine::Routine>> ammoMoveQueue;  // moves waiting their turn
-    engine::RoutineHandle runningAmmoMoveRoutine;                    // the running move, if any
+    engine::FreshOnCopy<KeptQueue<engine::Routine>> ammoMoveQueue;  // moves waiting their turn
+    engine::RoutineHandle runningAmmoMoveRoutine;                   // the running move, if any
 
     // Fields of scene files: anim, textMesh, maxDamage, beltTemplate, sliderTouchEffect.
     static void describe(engine::FieldTable<XpMachineManager>& f);

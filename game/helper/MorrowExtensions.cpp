@@ -245,12 +245,16 @@ std::string MW_ConvertNumberToString(float number, [[maybe_unused]] bool isUI) {
 // ==== Logging ====
 
 void MW_Print(const engine::SceneObject& obj, std::string_view message) {
-    obj.world().log().info(obj.name() + " " + std::string(message), obj.name());
+    LogLine line;
+    line << obj.name() << " " << message;
+    line.info(obj.world().log(), obj.name());
 }
 
 void MW_Print(const engine::Component& obj, std::string_view message) {
     const std::string& name = obj.object().name();
-    obj.world().log().info(name + " (" + obj.typeName() + ") " + std::string(message), name);
+    LogLine line;
+    line << name << " (" << obj.typeName() << ") " << message;
+    line.info(obj.world().log(), name);
 }
 
 // ==== Scene objects and transforms ====

@@ -32,6 +32,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
+#include "game/helper/LogLine.h"
 
 namespace engine {
 class AudioSource;
@@ -74,12 +75,26 @@ template <std::integral I>
 requires(!std::same_as<I, bool>) std::string textOf(I number) {
     return std::to_string(number);
 }
+// The same for a text, without copying it.
+inline std::string_view viewOf(std::string_view text) {
+    return text;
+}
+inline std::string_view viewOf(const char* text) {
+    return text != nullptr ? std::string_view(text) : std::string_view();
+}
 }  // namespace mw_detail
 
 // Logs one information line: the text of `obj`, one blank, then `message`.
 template <class T>
 void MW_Print(engine::World& world, const T& obj, std::string_view message = {}) {
-    world.log().info(mw_detail::textOf(obj) + " " + std::string(message));
+    LogLine line;
+    if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+        line << mw_detail::viewOf(obj);
+    } else {
+        line << mw_detail::textOf(obj);
+    }
+    line << " " << message;
+    line.info(world.log());
 }
 // Logs "<object name> <message>", linked to the object.
 void MW_Print(const engine::SceneObject& obj, std::string_view message = {});

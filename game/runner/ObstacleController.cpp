@@ -9,6 +9,7 @@
 #include "engine/store/SettingsStore.h"
 #include "game/core/Data.h"
 #include "game/core/GameController.h"
+#include "game/helper/LogLine.h"
 #include "game/helper/MorrowExtensions.h"
 #include "game/runner/EndGameManager.h"
 
@@ -140,7 +141,9 @@ void ObstacleController::EndGameOnLevelEnd() {
 void ObstacleController::UpdateHealthText() {
     engine::TextMesh* text = healthText.get();
     if (text == nullptr) {
-        MW_Print(world(), "Health text of object " + object().name(), "is not assigned.");
+        LogLine line;
+        line << "Health text of object " << object().name() << " is not assigned.";
+        line.info(world().log());
         return;
     }
     // A standing block with less than one health left still takes a hit: it reads 1.

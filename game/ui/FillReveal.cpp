@@ -19,6 +19,18 @@ float FillReveal::PartFill(float left, float width, float edge) {
     return std::clamp((edge - left) / width, 0.0f, 1.0f);
 }
 
+void FillReveal::ReserveParts() {
+    parts.reserve(CountParts(transform()));
+}
+
+std::size_t FillReveal::CountParts(const engine::Transform& node) {
+    std::size_t count = node.object().getComponent<engine::Image>() != nullptr ? 1 : 0;
+    for (std::size_t i = 0; i < node.childCount(); ++i) {
+        count += CountParts(node.child(i));
+    }
+    return count;
+}
+
 void FillReveal::onFirstFrame() {
     parts.clear();
     CollectParts(transform());

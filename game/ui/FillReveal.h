@@ -30,12 +30,17 @@ class FillReveal final : public engine::Component {
 
     // The share of a part spanning [left, left + width) that lies left of `edge`.
     static float PartFill(float left, float width, float edge);
+    // Makes room for the parts under this object now. Its panel calls this while
+    // the scene loads: the first frame, which collects them, comes when it shows.
+    void ReserveParts();
 
   protected:
     void onFirstFrame() override;
     void onAfterFrame() override;
 
   private:
+    // The Images under `node`, its own included.
+    static std::size_t CountParts(const engine::Transform& node);
     void CollectParts(engine::Transform& node);
 
     std::vector<engine::Ref<engine::Image>> parts;

@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "game/core/Data.h"
 #include "game/core/GameController.h"
 #include "game/helper/MorrowExtensions.h"
+#include "game/ui/FillReveal.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/SettingsPanel.h"
 
@@ -46,6 +48,9 @@ void LevelCompletedPanel::describe(engine::FieldTable<LevelCompletedPanel>& f) {
 // ==== Panel ====
 
 void LevelCompletedPanel::Initialize() {
+    for (FillReveal* reveal : object().getComponentsInChildren<FillReveal>(true)) {
+        reveal->ReserveParts();
+    }
     if (engine::Button* settings = settingsButton.get()) {
         settings->onClick().add(this, &LevelCompletedPanel::SettingsButtonClicked);
     }
@@ -130,7 +135,9 @@ void LevelCompletedPanel::FillProgressSlider(float perLevel) {
     engine::Text* percent = firstChildComponent<engine::Text>(bar->object());
     if (target < 1.0f) {
         if (percent != nullptr) {
-            percent->setText("%" + std::to_string(static_cast<int>(target * 100.0f)));
+            std::string shown = "%";
+            shown += std::to_string(static_cast<int>(target * 100.0f));
+            percent->setText(std::move(shown));
         }
     } else {
         if (percent != nullptr) {

@@ -45,8 +45,7 @@ void PanelManager::ShowPanel(Panel::SidePanels role, bool pushToStack, bool clos
         return;
     }
     // A copy: a panel's show or hide step may touch the list.
-    std::vector<engine::Ref<Panel>> panels = manager->_panels;
-    for (const engine::Ref<Panel>& panel : panels) {
+    for (const engine::Ref<Panel>& panel : manager->panelWalks.take(manager->_panels)) {
         if (Panel* found = panel.get(); plays(found, role)) {
             manager->ShowStep(*found, pushToStack, closeCurrentPanel);
         }
@@ -96,6 +95,9 @@ void PanelManager::ShowStep(Panel& target, bool pushToStack, bool closeCurrentPa
 }
 
 void PanelManager::onFirstFrame() {
+    // Room for the shows and overlays of the whole level, made while it loads.
+    panelWalks.reserve(kShowDepthsKept, _panels.size());
+    _history.reserve(_panels.size());
     std::vector<engine::Ref<Panel>> panels = _panels;
     for (const engine::Ref<Panel>& panel : panels) {
         if (Panel* p = panel.get()) {

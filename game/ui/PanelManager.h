@@ -27,6 +27,7 @@
 #include "engine/core/Event.h"
 #include "engine/scene/Ref.h"
 #include "game/core/Singleton.h"
+#include "game/helper/KeptSnapshots.h"
 #include "game/ui/Panel.h"
 
 namespace game {
@@ -76,8 +77,7 @@ class PanelManager final : public Singleton<PanelManager> {
             return;
         }
         // A copy: a panel's show or hide step may touch the list.
-        std::vector<engine::Ref<Panel>> panels = manager->_panels;
-        for (const engine::Ref<Panel>& panel : panels) {
+        for (const engine::Ref<Panel>& panel : manager->panelWalks.take(manager->_panels)) {
             if (T* found = dynamic_cast<T*>(panel.get())) {
                 manager->ShowStep(*found, pushToStack, closeCurrentPanel);
             }
@@ -112,6 +112,11 @@ class PanelManager final : public Singleton<PanelManager> {
   private:
     // Pushes and hides the current panel as asked, then shows `target` as current.
     void ShowStep(Panel& target, bool pushToStack, bool closeCurrentPanel);
+
+    // Depths of show steps inside show steps that the start-up makes room for.
+    static constexpr std::size_t kShowDepthsKept = 2;
+
+    KeptSnapshots<engine::Ref<Panel>> panelWalks;  // the copies of `_panels` shows walk
 };
 
 }  // namespace game

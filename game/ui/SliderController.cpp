@@ -1,5 +1,6 @@
 #include "game/ui/SliderController.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -18,6 +19,10 @@ void SliderController::onCreate() {
     if (maxLevel <= 0) {
         maxLevel = static_cast<int>(neededAmounts.size()) + 1;
     }
+    // An amount makes at most a step per level and the part of the next one; a
+    // burst of amounts queues a few of those.
+    fillSteps.reserve(static_cast<std::size_t>(std::max(maxLevel, 0)) + 1);
+    sliderValues.reserve(kQueuedStepsKept);
 }
 
 void SliderController::onEnable() {
@@ -71,7 +76,7 @@ void SliderController::Fill(float totalAmount, float time, LevelAction CompleteA
     if (achievedLevelMax) {
         return;
     }
-    const std::vector<float> steps = GetFillPercentages(totalAmount);
+    const std::vector<float>& steps = GetFillPercentages(totalAmount);
     float sum = 0.0f;
     for (float p : steps) {
         sum += p;
@@ -86,8 +91,9 @@ void SliderController::Fill(float totalAmount, float time, LevelAction CompleteA
     }
 }
 
-std::vector<float> SliderController::GetFillPercentages(float totalAmount) {
-    std::vector<float> steps;
+const std::vector<float>& SliderController::GetFillPercentages(float totalAmount) {
+    std::vector<float>& steps = fillSteps;
+    steps.clear();
     float need = GetNeededAmount(achievedLevel) * (1.0f - achievedPercentage);
     while (totalAmount >= need) {
         steps.push_back(1.0f - achievedPercentage);

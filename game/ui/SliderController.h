@@ -18,7 +18,6 @@
 // slider moving between the start and gameplay panels) resumes where it was.
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -30,6 +29,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/helper/KeptQueue.h"
 
 namespace game {
 
@@ -100,15 +100,18 @@ class SliderController : public engine::Component {
     bool isFilling = false;         // a step's tween is running
     bool achievedLevelMax = false;  // the achieved level is the last one; amounts are ignored
     bool sliderLevelMax = false;    // the shown level is the last one
-    std::deque<FillAndAction> sliderValues;  // pending steps, next first
-    int achievedLevel = 0;                   // level reached by the amounts received so far
-    int sliderLevel = 0;                     // level the bar shows
-    float achievedPercentage = 0.0f;         // part of achievedLevel covered already
+    KeptQueue<FillAndAction> sliderValues;  // pending steps, next first
+    int achievedLevel = 0;                  // level reached by the amounts received so far
+    int sliderLevel = 0;                    // level the bar shows
+    float achievedPercentage = 0.0f;        // part of achievedLevel covered already
 
-    // Splits an amount into step fractions, advancing the achieved level.
-    std::vector<float> GetFillPercentages(float totalAmount);
+    // Splits an amount into step fractions, advancing the achieved level. The list
+    // is kept for the next call, which clears it.
+    const std::vector<float>& GetFillPercentages(float totalAmount);
 
   private:
+    static constexpr std::size_t kQueuedStepsKept = 16;  // queue room made on creation
+
     // The growth formula from level 0: each level L adds increase + increseOfIncrease x (L-1).
     float CalculateNeededAmount(int level) const;
     // Plays the next queued step, if any.
@@ -125,6 +128,7 @@ class SliderController : public engine::Component {
     // The running step and the bar's fill when it began, to replay it after a disable.
     FillAndAction runningStep{0.0f, 0.0f, nullptr};
     float runningStepStart = 0.0f;
+    std::vector<float> fillSteps;  // GetFillPercentages' list, kept from call to call
 };
 
 }  // namespace game

@@ -36,6 +36,7 @@ void UpgradeButtonController::onCreate() {
         button->onClick().add(this, &UpgradeButtonController::Upgrade);
     }
     reportMissingWidgets();
+    PrepareNames();
 }
 
 void UpgradeButtonController::onEnable() {
@@ -81,8 +82,8 @@ void UpgradeButtonController::CheckAvailability() {
     const int level = storedLevel();
     const int maxLevel = upgradeVar->UpgradeMaxLevel;
     if (level > kMaxPricedLevel) {
-        world().log().error("UpgradeButtonController: the stored \"" + keyOf(Data::Level) + "\" " +
-                                std::to_string(level) + " is past " +
+        world().log().error("UpgradeButtonController: the stored \"" + keyOf(StoreKey::Level) +
+                                "\" " + std::to_string(level) + " is past " +
                                 std::to_string(kMaxPricedLevel) + "; the upgrade shows maxed",
                             object().name());
         MaxButton();
@@ -142,8 +143,8 @@ void UpgradeButtonController::Upgrade() {
     controller->SetCollectable(-paid);
 
     engine::SettingsStore& store = world().store();
-    const std::string levelKey = keyOf(Data::Level);
-    const std::string amountKey = keyOf(Data::Amount);
+    const std::string& levelKey = keyOf(StoreKey::Level);
+    const std::string& amountKey = keyOf(StoreKey::Amount);
     store.setInt(levelKey, store.getInt(levelKey, 1) + 1);
     store.setFloat(amountKey, store.getFloat(amountKey, 1.0f) + upgradeVar->valueIncreasePerLevel);
     store.flush();
@@ -177,7 +178,9 @@ void UpgradeButtonController::showPurchase(float paid) {
     engine::Transform& riser = rise.object().transform();
     tweens.kill(rise, true);  // the fade first: the move's end brings the colour back
     tweens.kill(riser, true);
-    rise.setText("-" + MW_ConvertNumberToString(paid));
+    std::string paidText = "-";
+    paidText += MW_ConvertNumberToString(paid);
+    rise.setText(std::move(paidText));
     rise.object().setActive(true);
     const engine::Vec3 start = riser.localPosition();
     const engine::Color shown = rise.color();
@@ -281,7 +284,11 @@ void UpgradeButtonController::showPricedState(bool clickable, engine::Color colo
 
 void UpgradeButtonController::SetButtonName() {
     if (buttonNameLabel && upgradeVar) {
-        buttonNameLabel->setText(spacedName(upgradeVar->UpgradeName));
+        PrepareNames();
+        // The label takes a copy of its own: a name it shows already is left as it is.
+        if (buttonNameLabel->text() != shownName_) {
+            buttonNameLabel->setText(shownName_);
+        }
     }
 }
 
@@ -309,11 +316,27 @@ bool UpgradeButtonController::isSelected(Panel::SidePanels panelSelection) const
 }
 
 int UpgradeButtonController::storedLevel() const {
-    return world().store().getInt(keyOf(Data::Level), 1);
+    return world().store().getInt(keyOf(StoreKey::Level), 1);
 }
 
-std::string UpgradeButtonController::keyOf(std::string_view suffix) const {
-    return upgradeVar->UpgradeName + std::string(suffix);
+const std::string& UpgradeButtonController::keyOf(StoreKey key) const {
+    PrepareNames();
+    return key == StoreKey::Level ? levelKey_ : amountKey_;
+}
+
+void UpgradeButtonController::PrepareNames() const {
+    if (!upgradeVar) {
+        return;
+    }
+    const std::string& name = upgradeVar->UpgradeName;
+    if (namesBuilt_ && name == namedAfter_) {
+        return;
+    }
+    namesBuilt_ = true;
+    namedAfter_ = name;
+    levelKey_.assign(name).append(Data::Level);
+    amountKey_.assign(name).append(Data::Amount);
+    shownName_ = spacedName(name);
 }
 
 bool UpgradeButtonController::hasUpgrade() const {

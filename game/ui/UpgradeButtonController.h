@@ -100,6 +100,9 @@ class UpgradeButtonController : public engine::Component {
     virtual void Upgrade();
     // True when `panelSelection` shares a flag with upgradeButtonShownPanels.
     bool isSelected(Panel::SidePanels panelSelection) const;
+    // Builds the store keys and the shown name now (the upgrade panel does so at
+    // load), so pricing and naming the button later write no new text.
+    void PrepareNames() const;
 
   protected:
     void onCreate() override;
@@ -122,11 +125,14 @@ class UpgradeButtonController : public engine::Component {
     // Highest stored level a button prices; past it the button shows maxed.
     static constexpr int kMaxPricedLevel = 1'000'000;
 
+    // The two settings-store keys of an upgrade.
+    enum class StoreKey { Level, Amount };
+
     // The stored level (1 when missing); needs an upgrade.
     int storedLevel() const;
-    // The settings-store key of the level or value: the upgrade's name and `suffix`;
-    // needs an upgrade.
-    std::string keyOf(std::string_view suffix) const;
+    // The settings-store key of the level or value: the upgrade's name and the
+    // suffix Data::Level or Data::Amount; needs an upgrade.
+    const std::string& keyOf(StoreKey key) const;
     // True with an upgrade asset; logs the missing field otherwise.
     bool hasUpgrade() const;
 
@@ -149,6 +155,14 @@ class UpgradeButtonController : public engine::Component {
     void reportMissingWidgets() const;
     // The developer page changed an asset: prices and names the button again.
     void HandleVariablesSaved();
+
+    // Built from the upgrade's name when first needed and again only when the name
+    // changed (the developer page may rename an upgrade); needs an upgrade.
+    mutable bool namesBuilt_ = false;
+    mutable std::string namedAfter_;  // the upgrade name the texts below were built from
+    mutable std::string levelKey_;    // the name and Data::Level
+    mutable std::string amountKey_;   // the name and Data::Amount
+    mutable std::string shownName_;   // spacedName of the name
 };
 
 }  // namespace game

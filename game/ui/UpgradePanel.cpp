@@ -85,7 +85,8 @@ void UpgradePanel::CollectButtons() {
         return;
     }
     for (engine::Transform* child : self.child(0).children()) {
-        if (child->object().getComponent<UpgradeButtonController>() != nullptr) {
+        if (const auto* button = child->object().getComponent<UpgradeButtonController>()) {
+            button->PrepareNames();
             upgradeButtons.emplace_back(child->object());
         }
     }
@@ -115,26 +116,31 @@ void UpgradePanel::ShowSelectedButtons() {
 }
 
 // Each shown button's pivot goes to the middle of its slot; the row's middle is
-// the panel's middle.
+// the panel's middle. Two walks over the buttons, the row's width first: placing a
+// rect shows or hides nothing, so both walks see the same buttons.
 void UpgradePanel::CentreShownButtons() {
-    std::vector<engine::UIRect*> shown;
     float rowWidth = 0.0f;
+    bool first = true;
     for (const engine::Ref<engine::SceneObject>& button : upgradeButtons) {
-        if (button && button->activeSelf()) {
-            if (auto* rect = button->getComponent<engine::UIRect>()) {
-                rowWidth += rect->size().x + (shown.empty() ? 0.0f : buttonSpacing);
-                shown.push_back(rect);
-            }
+        if (const engine::UIRect* rect = shownRect(button)) {
+            rowWidth += rect->size().x + (first ? 0.0f : buttonSpacing);
+            first = false;
         }
     }
     float left = -rowWidth * 0.5f;
-    for (engine::UIRect* rect : shown) {
-        const float width = rect->size().x;
-        rect->setAnchors({0.5f, rect->anchorMin().y}, {0.5f, rect->anchorMax().y});
-        rect->setPivot({0.5f, rect->pivot().y});
-        rect->setPosition({left + width * 0.5f, rect->position().y});
-        left += width + buttonSpacing;
+    for (const engine::Ref<engine::SceneObject>& button : upgradeButtons) {
+        if (engine::UIRect* rect = shownRect(button)) {
+            const float width = rect->size().x;
+            rect->setAnchors({0.5f, rect->anchorMin().y}, {0.5f, rect->anchorMax().y});
+            rect->setPivot({0.5f, rect->pivot().y});
+            rect->setPosition({left + width * 0.5f, rect->position().y});
+            left += width + buttonSpacing;
+        }
     }
+}
+
+engine::UIRect* UpgradePanel::shownRect(const engine::Ref<engine::SceneObject>& button) {
+    return button && button->activeSelf() ? button->getComponent<engine::UIRect>() : nullptr;
 }
 
 // Only the main panels the strip follows count (a mode may have no level end),

@@ -24,6 +24,10 @@
 #include "engine/scene/SceneObject.h"
 #include "game/ui/Panel.h"
 
+namespace engine {
+class UIRect;
+}  // namespace engine
+
 namespace game {
 
 class UpgradePanel final : public Panel {
@@ -67,6 +71,8 @@ class UpgradePanel final : public Panel {
     void ShowSelectedButtons();
     // Lays the shown buttons out in a row centred on the panel, buttonSpacing apart.
     void CentreShownButtons();
+    // The rect of `button` when it is shown, else null.
+    static engine::UIRect* shownRect(const engine::Ref<engine::SceneObject>& button);
     // Panel flags of the main panels whose objects are active now.
     SidePanels shownMainPanels() const;
 };

@@ -12,6 +12,7 @@
 #include "engine/scene/World.h"
 #include "game/core/GameController.h"
 #include "game/gameplay/gates/LayerGateController.h"
+#include "game/helper/LogLine.h"
 #include "game/helper/MorrowExtensions.h"
 
 namespace game {
@@ -163,7 +164,9 @@ void GlassController::AddForceToMiniParts(bool canBreakAll) {
     } else {
         brokenObjectCount += initialBreakablePartStepSize;
     }
-    world().log().info("Broken Object Count: " + MW_ToText(brokenObjectCount));
+    LogLine count;
+    count << "Broken Object Count: " << MW_ToText(brokenObjectCount);
+    count.info(world().log());
     if (brokenObjectCount >= 1.0f) {
         const int count = Truncated(brokenObjectCount);
         for (int i = 0; i < count && !brokenParts.empty(); ++i) {

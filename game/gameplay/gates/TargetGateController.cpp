@@ -9,6 +9,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
+#include "game/helper/LogLine.h"
 
 namespace game {
 
@@ -44,8 +45,10 @@ void TargetGateController::LayerGateGetDamage(float amount) {
 }
 
 void TargetGateController::TargetChanger() {
-    world().log().info("pastChildCount" + std::to_string(pastChildCount) + "currentChildCount" +
-                       std::to_string(currentChildCount));
+    LogLine counts;
+    counts << "pastChildCount" << std::to_string(pastChildCount) << "currentChildCount"
+           << std::to_string(currentChildCount);
+    counts.info(world().log());
     engine::SceneObject* board = TargetsParent.get();
     if (board == nullptr) {
         return;

@@ -12,13 +12,13 @@ void DoubleGateManager::onFirstFrame() {
     for (engine::Transform* child : transform().children()) {
         Gates.emplace_back(&child->object());
     }
+    gateWalks.reserve(kWalkDepthsKept, Gates.size());
 }
 
 void DoubleGateManager::DeactivateGates(engine::SceneObject* chosenGate) {
     // Each sibling reports back here; it is already deactivated by then, so the
     // calls end at once. Copied because a gate's deactivation may reach this list.
-    const std::vector<engine::Ref<engine::SceneObject>> gates = Gates;
-    for (const engine::Ref<engine::SceneObject>& entry : gates) {
+    for (const engine::Ref<engine::SceneObject>& entry : gateWalks.take(Gates)) {
         engine::SceneObject* gate = entry.get();
         if (gate == nullptr || gate == chosenGate) {
             continue;

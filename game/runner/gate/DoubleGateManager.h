@@ -12,6 +12,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
+#include "game/helper/KeptSnapshots.h"
 
 namespace game {
 
@@ -31,6 +32,12 @@ class DoubleGateManager final : public engine::Component {
 
   protected:
     void onFirstFrame() override;
+
+  private:
+    // A walk and the one each folded sibling's report starts inside it.
+    static constexpr std::size_t kWalkDepthsKept = 2;
+
+    KeptSnapshots<engine::Ref<engine::SceneObject>> gateWalks;  // the copies of Gates walked
 };
 
 }  // namespace game

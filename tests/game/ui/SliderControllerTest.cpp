@@ -166,8 +166,15 @@ TEST(SliderController, TheWorkedExampleFillsTwiceWithLevelUpsThenPartly) {
 TEST(SliderController, QueuedFillsPlayInOrderEachWithItsOwnCallback) {
     SliderRig rig;
     std::vector<std::string> calls;
-    rig.slider->Fill(10, 0.2f, [&](int level) { calls.push_back("A" + std::to_string(level)); });
-    rig.slider->Fill(15, 0.2f, [&](int level) { calls.push_back("B" + std::to_string(level)); });
+    auto call = [&](char fill) {
+        return [&calls, fill](int level) {
+            std::string entry(1, fill);
+            entry += std::to_string(level);
+            calls.push_back(entry);
+        };
+    };
+    rig.slider->Fill(10, 0.2f, call('A'));
+    rig.slider->Fill(15, 0.2f, call('B'));
     rig.frames(12);
     EXPECT_EQ(calls, std::vector<std::string>{"A1"});
     rig.frames(12);

@@ -17,6 +17,7 @@
 #include "game/core/AudioEvent.h"
 #include "game/core/GameController.h"
 #include "game/ui/UpgradePanel.h"
+#include "game/ui/developer_page/SetVariables.h"
 #include "tests/support/CountingSound.h"
 
 namespace {
@@ -293,6 +294,21 @@ TEST(UpgradeButtonController, NamesReadAsWords) {
     EXPECT_EQ(rig.name->text(), "Draw Rate");
     rig.button->Upgrade();
     EXPECT_EQ(rig.storedLevel(), 2) << "the store keys keep the name as it is";
+}
+
+// The keys and the shown name are kept from call to call: a rename on the
+// developer page must reach both.
+TEST(UpgradeButtonController, ARenamedUpgradeShowsAndStoresUnderItsNewName) {
+    ButtonRig rig(1000, "DrawRate");
+    rig.world.store().setInt("FireRateLevel", 3);
+    rig.upgrade->UpgradeName = "FireRate";
+    game::SetVariables::OnVariablesSaved.raise();
+    EXPECT_EQ(rig.name->text(), "Fire Rate");
+    EXPECT_EQ(rig.level->text(), "LEVEL 3");
+
+    rig.button->Upgrade();
+    EXPECT_EQ(rig.world.store().getInt("FireRateLevel", -99), 4);
+    EXPECT_FALSE(rig.world.store().hasKey("DrawRateLevel"));
 }
 
 TEST(UpgradeButtonController, TheCardAndPriceTagShowWhetherTheUpgradeIsAffordable) {
