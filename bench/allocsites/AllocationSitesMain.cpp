@@ -21,8 +21,8 @@
 namespace {
 
 constexpr int kMaxDepth = 24;
-// Frames of the counting operator new and of this hook, above the caller.
-constexpr int kSkipped = 3;
+// Frames of this hook and of the counting operator new, above the caller.
+constexpr int kSkipped = 2;
 
 struct Site {
     void* frames[kMaxDepth];
