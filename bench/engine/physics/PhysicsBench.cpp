@@ -108,10 +108,11 @@ void BM_PhysicsContactStep(benchmark::State& state) {
     for (auto _ : state) {
         step();
     }
+    // Counted before the counters are set: setting one allocates.
+    allocations = bench::allocationCount() - allocations;
     auto steps = static_cast<double>(state.iterations());
     state.counters["reports_per_step"] = static_cast<double>(ContactCounter::reports) / steps;
-    state.counters["allocs_per_step"] =
-        static_cast<double>(bench::allocationCount() - allocations) / steps;
+    state.counters["allocs_per_step"] = static_cast<double>(allocations) / steps;
 }
 BENCHMARK(BM_PhysicsContactStep)->Unit(benchmark::kMicrosecond);
 
@@ -279,9 +280,9 @@ void BM_PhysicsPooledObjectsBackInPlay(benchmark::State& state) {
     for (auto _ : state) {
         swap();
     }
+    allocations = bench::allocationCount() - allocations;
     state.counters["allocs_per_cycle"] =
-        static_cast<double>(bench::allocationCount() - allocations) /
-        static_cast<double>(state.iterations());
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PhysicsPooledObjectsBackInPlay)->Unit(benchmark::kMicrosecond);
 
