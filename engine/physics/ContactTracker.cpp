@@ -90,6 +90,14 @@ void ContactTracker::update(std::vector<ContactPair>& overlapping, Sink& sink) {
     std::erase_if(entries_, [](const Entry& e) { return e.state == State::Gone; });
 }
 
+void ContactTracker::reserve(std::size_t slots) {
+    entries_.reserve(slots);
+    merged_.reserve(slots);
+    if (pairsInSlot_.size() < slots) {
+        pairsInSlot_.resize(slots, 0u);
+    }
+}
+
 bool ContactTracker::touching(const ContactPair& pair) const {
     auto at = std::lower_bound(
         entries_.begin(), entries_.end(), pair,

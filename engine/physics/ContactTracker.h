@@ -15,6 +15,7 @@
 // that come after the one reporting hear only the exit.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -59,6 +60,9 @@ class ContactTracker {
     // `key` leaves the physics world: each of its pairs in contact ends, and the
     // other side hears exit. Call it while `key` can still be resolved.
     void remove(ColliderKey key, Sink& sink);
+    // Makes room for `slots` collider slots and as many pairs, so that steps within
+    // that do not grow the tracker's lists.
+    void reserve(std::size_t slots);
     // True while the pair is in contact (it was in the last step's set and has not
     // ended since).
     bool touching(const ContactPair& pair) const;

@@ -5,9 +5,12 @@
 // carried over. A kinematic body of triggers only needs no simulation and gets no
 // Bullet body at all. Reads and writes of velocity and forces go to Bullet while
 // the body is simulated and to the component's own fields otherwise.
+//
+// Pooled objects leave play and come back often, so nothing here reaches the heap
+// once a slot has been used: a body slot keeps its Bullet body (made anew in place
+// each time) and its compound shape while the boxes in it stay the same; collider
+// slots keep the boxes; the colliders of a body are chained through their slots.
 #include "engine/physics/PhysicsTables.h"
-
-#include <BulletCollision/CollisionShapes/btEmptyShape.h>
 
 #include <cmath>
 #include <string>
@@ -53,6 +56,7 @@ void PhysicsSystem::addBody(PhysicsBody& body) {
     } else {
         slot = static_cast<uint32_t>(bodies_.size());
         bodies_.emplace_back();
+        freeBodies_.reserve(bodies_.capacity());
     }
     BodyEntry& b = bodies_[slot];
     b.body = &body;
@@ -60,9 +64,9 @@ void PhysicsSystem::addBody(PhysicsBody& body) {
     body.slot_.system = this;
     body.slot_.index = static_cast<int>(slot);
     rebuildBody(slot);
-    for (uint32_t c : bodies_[slot].colliders) {
+    for (int c = bodies_[slot].firstCollider; c >= 0; c = colliders_[c].nextOnBody) {
         colliders_[c].body = static_cast<int>(slot);
-        place(c);
+        place(static_cast<uint32_t>(c));
     }
 }
 
@@ -70,14 +74,22 @@ void PhysicsSystem::removeBody(PhysicsBody& body) {
     auto slot = static_cast<uint32_t>(body.slot_.index);
     BodyEntry& b = bodies_[slot];
     dropRigid(b);
-    std::vector<uint32_t> colliders = std::move(b.colliders);
     body.slot_.system = nullptr;
     body.slot_.index = -1;
-    bodies_[slot] = BodyEntry{};
+    int first = b.firstCollider;
+    // The rigid body stays for the next body in the slot; the shape goes, as the
+    // boxes it lists belong to the colliders' slots.
+    std::unique_ptr<btRigidBody> rigid = std::move(b.rigid);
+    b = BodyEntry{};
+    b.rigid = std::move(rigid);
     freeBodies_.push_back(slot);
-    for (uint32_t c : colliders) {
-        colliders_[c].body = -1;
-        place(c);
+    for (int c = first; c >= 0;) {
+        ColliderEntry& e = colliders_[c];
+        int next = e.nextOnBody;
+        e.nextOnBody = -1;
+        e.body = -1;
+        place(static_cast<uint32_t>(c));
+        c = next;
     }
 }
 
@@ -86,7 +98,7 @@ void PhysicsSystem::refreshBody(PhysicsBody& body) {
 }
 
 void PhysicsSystem::dropRigid(BodyEntry& b) {
-    if (b.rigid == nullptr) {
+    if (!b.added) {
         return;
     }
     if (b.dynamic) {
@@ -98,69 +110,81 @@ void PhysicsSystem::dropRigid(BodyEntry& b) {
         --dynamicBodies_;
     }
     dynamics_->removeRigidBody(b.rigid.get());
-    b.rigid.reset();
+    b.added = false;
 }
 
 void PhysicsSystem::rebuildBody(uint32_t slot) {
     BodyEntry& b = bodies_[slot];
     PhysicsBody& body = *b.body;
     dropRigid(b);
-    b.colliders.clear();
-    b.boxes.clear();
     const Transform& t = b.object->transform();
     b.pose = {t.position(), t.rotation(), t.lossyScale()};
     b.seenMoves = t.moves();
 
-    // The solid boxes in the body's frame, and the box around every collider (inertia).
-    auto compound = std::make_unique<btCompoundShape>();
+    // The colliders in the object's order, their solid boxes in the body's frame, and
+    // the box around every collider (inertia). The shape is kept while its boxes are.
     Vec3 lo{INFINITY, INFINITY, INFINITY};
     Vec3 hi = -lo;
     float smallest = INFINITY;
+    int solids = 0;
+    bool sameShape = b.boxes != nullptr;
+    int* link = &b.firstCollider;
+    *link = -1;
     for (const auto& c : b.object->components()) {
         auto* collider = dynamic_cast<Collider*>(c.get());
         if (collider == nullptr || collider->slot_.system != this) {
             continue;
         }
-        b.colliders.push_back(static_cast<uint32_t>(collider->slot_.index));
+        auto cs = static_cast<uint32_t>(collider->slot_.index);
+        ColliderEntry& e = colliders_[cs];
+        *link = static_cast<int>(cs);
+        link = &e.nextOnBody;
+        *link = -1;
         Vec3 center = collider->center().scaled(b.pose.scale);
         Vec3 half = magnitudes(collider->size().scaled(b.pose.scale)) * 0.5f;
         lo = componentMin(lo, center - half);
         hi = componentMax(hi, center + half);
         if (!collider->isTrigger()) {
-            auto box = std::make_unique<btBoxShape>(toBullet(half));
-            compound->addChildShape(btTransform(btQuaternion::getIdentity(), toBullet(center)),
-                                    box.get());
-            b.boxes.push_back(std::move(box));
+            if (e.kept.bodyBox == nullptr || !(e.kept.bodyHalf == half)) {
+                renew(e.kept.bodyBox, toBullet(half));
+                e.kept.bodyHalf = half;
+                sameShape = false;
+            }
+            sameShape = sameShape && solids < b.boxes->getNumChildShapes() &&
+                        b.boxes->getChildShape(solids) == e.kept.bodyBox.get() &&
+                        fromBullet(b.boxes->getChildTransform(solids).getOrigin()) == center;
+            ++solids;
             smallest = std::min({smallest, half.x, half.y, half.z});
         }
     }
-    bool solid = !b.boxes.empty();
+    bool solid = solids > 0;
+    if (!solid) {
+        b.boxes.reset();  // kept only while in use: its boxes may change hands meanwhile
+    } else if (!(sameShape && solids == b.boxes->getNumChildShapes())) {
+        buildBodyShape(b);
+    }
     b.dynamic = !body.isKinematic();
     if (!b.dynamic && !solid) {
-        b.shape.reset();
         return;  // a kinematic body of triggers only needs no simulation
-    }
-    if (solid) {
-        b.shape = std::move(compound);
-    } else {
-        b.shape = std::make_unique<btEmptyShape>();
     }
 
     float mass = b.dynamic ? body.mass_ : 0.0f;
     btVector3 inertia(0.0f, 0.0f, 0.0f);
     if (b.dynamic) {
         // The inertia of a solid box around all of the body's colliders.
-        Vec3 size = b.colliders.empty() ? Vec3::one() : hi - lo;
+        Vec3 size = b.firstCollider >= 0 ? hi - lo : Vec3::one();
         inertia = btVector3(size.y * size.y + size.z * size.z, size.x * size.x + size.z * size.z,
                             size.x * size.x + size.y * size.y) *
                   (mass / 12.0f);
     }
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b.shape.get(), inertia);
+    btCollisionShape* shape =
+        solid ? static_cast<btCollisionShape*>(b.boxes.get()) : noShape_.get();
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
     info.m_startWorldTransform = toBullet(b.pose.position, b.pose.rotation);
     info.m_friction = kFriction;
     info.m_restitution = kBounciness;
-    b.rigid = std::make_unique<btRigidBody>(info);
-    btRigidBody& r = *b.rigid;
+    btRigidBody& r = renew(b.rigid, info);
+    b.added = true;
     r.setFlags(r.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     if (!b.dynamic) {
         // Kinematic bodies never sleep: Bullet wakes what they touch only while awake.
@@ -191,6 +215,18 @@ void PhysicsSystem::rebuildBody(uint32_t slot) {
         // Bullet's own sweep keeps fast solid bodies from passing through thin walls.
         r.setCcdMotionThreshold(smallest);
         r.setCcdSweptSphereRadius(smallest * 0.5f);
+    }
+}
+
+void PhysicsSystem::buildBodyShape(BodyEntry& b) {
+    btCompoundShape& boxes = renew(b.boxes);
+    for (int c = b.firstCollider; c >= 0; c = colliders_[c].nextOnBody) {
+        const ColliderEntry& e = colliders_[c];
+        if (!e.collider->isTrigger()) {
+            Vec3 center = e.collider->center().scaled(b.pose.scale);
+            boxes.addChildShape(btTransform(btQuaternion::getIdentity(), toBullet(center)),
+                                e.kept.bodyBox.get());
+        }
     }
 }
 

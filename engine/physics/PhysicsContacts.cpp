@@ -44,13 +44,11 @@ const char* hookName(ContactPhase phase) {
 }  // namespace
 
 void PhysicsSystem::gatherContacts() {
-    auto valid = [&](ColliderKey k) {
-        return k.slot < colliders_.size() && colliders_[k.slot].serial == k.serial;
-    };
-    for (ColliderKey k : boundsQueue_) {
-        if (valid(k)) {
-            colliders_[k.slot].queued = false;
-            updateBounds(k.slot);
+    for (uint32_t s : boundsQueue_) {
+        ColliderEntry& e = colliders_[s];
+        e.queued = false;
+        if (e.registered) {
+            updateBounds(s);
         }
     }
     contactBroadphase_->calculateOverlappingPairs(dispatcher_.get());
@@ -79,16 +77,13 @@ void PhysicsSystem::gatherContacts() {
 
     // This step's motion is used up; movers get plain bounds again next step.
     nextQueue_.clear();
-    for (ColliderKey k : boundsQueue_) {
-        if (!valid(k)) {
-            continue;
-        }
-        ColliderEntry& e = colliders_[k.slot];
-        if (!(e.sweepFrom == e.box.center)) {
+    for (uint32_t s : boundsQueue_) {
+        ColliderEntry& e = colliders_[s];
+        if (e.registered && !(e.sweepFrom == e.box.center)) {
             e.sweepFrom = e.box.center;
             if (!e.queued) {
                 e.queued = true;
-                nextQueue_.push_back(k);
+                nextQueue_.push_back(s);
             }
         }
     }

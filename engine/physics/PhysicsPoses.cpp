@@ -37,13 +37,13 @@ bool PhysicsSystem::readPose(uint32_t slot) {
         e.box.center = now.position + e.offset;  // moved without turning: the common case
     }
     e.pose = now;
-    if (e.solid != nullptr) {
+    if (e.solidAdded) {
         solidMoved_ = true;
         if (rescaled) {
             makeSolid(e);
         } else {
-            e.solid->setWorldTransform(toBullet(e.box.center, now.rotation));
-            dynamics_->updateSingleAabb(e.solid.get());
+            e.kept.solid->setWorldTransform(toBullet(e.box.center, now.rotation));
+            dynamics_->updateSingleAabb(e.kept.solid.get());
         }
     }
     queueBounds(slot);
@@ -53,7 +53,7 @@ bool PhysicsSystem::readPose(uint32_t slot) {
 void PhysicsSystem::pushPoses() {
     for (uint32_t s = 0; s < bodies_.size(); ++s) {
         BodyEntry& b = bodies_[s];
-        if (b.rigid == nullptr) {
+        if (!b.added) {
             continue;
         }
         const Transform& t = b.object->transform();
@@ -104,8 +104,8 @@ void PhysicsSystem::pullPoses() {
         // as a teleport.
         b.pose = {t.position(), t.rotation(), t.lossyScale()};
         b.seenMoves = t.moves();
-        for (uint32_t c : b.colliders) {
-            readPose(c);
+        for (int c = b.firstCollider; c >= 0; c = colliders_[c].nextOnBody) {
+            readPose(static_cast<uint32_t>(c));
         }
     }
 }

@@ -28,6 +28,15 @@ constexpr int kBodyTrigger = 2;
 constexpr int kFixedSolid = 4;
 constexpr int kFixedTrigger = 8;
 
+// Room the tables take up front, so that a level's colliders and bodies (the
+// heaviest shipped level peaks near 100 and 60), pooled ones put in play included,
+// never grow them mid-level. More grow the tables as usual.
+constexpr std::size_t kColliderRoom = 256;
+constexpr std::size_t kBodyRoom = 128;
+// Reports nested in handlers (a handler that ends another contact) that the kept
+// stack of report targets holds without growing; deeper nesting grows it.
+constexpr std::size_t kNestedReports = 4;
+
 int contactMask(int group) {
     switch (group) {
         case kBodyTrigger:
@@ -47,6 +56,7 @@ int contactMask(int group) {
 
 PhysicsSystem::PhysicsSystem(World& world)
     : world_(world),
+      noShape_(std::make_unique<btEmptyShape>()),
       config_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       dynamicsBroadphase_(std::make_unique<btDbvtBroadphase>()),
@@ -61,6 +71,10 @@ PhysicsSystem::PhysicsSystem(World& world)
     // seldom leave them and the tree is reshaped less often (about 2.5 times faster
     // at 2,000 movers than without).
     contactBroadphase_->setVelocityPrediction(2.0f);
+    colliders_.reserve(kColliderRoom);
+    fitColliderBuffers();
+    bodies_.reserve(kBodyRoom);
+    freeBodies_.reserve(kBodyRoom);
 }
 
 PhysicsSystem::~PhysicsSystem() = default;
@@ -88,7 +102,28 @@ uint32_t PhysicsSystem::takeColliderSlot() {
         return slot;
     }
     colliders_.emplace_back();
+    fitColliderBuffers();
     return static_cast<uint32_t>(colliders_.size() - 1);
+}
+
+void PhysicsSystem::fitColliderBuffers() {
+    // What a step keeps per collider grows with the table, never within a step.
+    std::size_t room = colliders_.capacity();
+    freeColliders_.reserve(room);
+    boundsQueue_.reserve(room);
+    nextQueue_.reserve(room);
+    overlapping_.reserve(room);
+    tracker_.reserve(room);
+}
+
+void PhysicsSystem::freeColliderSlot(uint32_t slot) {
+    ColliderEntry& e = colliders_[slot];
+    KeptParts kept = std::move(e.kept);
+    bool queued = e.queued;
+    e = ColliderEntry{};
+    e.kept = std::move(kept);
+    e.queued = queued;
+    freeColliders_.push_back(slot);
 }
 
 void PhysicsSystem::addCollider(Collider& collider) {
@@ -103,6 +138,7 @@ void PhysicsSystem::addCollider(Collider& collider) {
     e.poseKnown = false;
     collider.slot_.system = this;
     collider.slot_.index = static_cast<int>(slot);
+    reportTargets_.reserve(kNestedReports * e.object->components().size());
     readPose(slot);
     e.sweepFrom = e.box.center;
     PhysicsBody* body = collider.attachedBody();
@@ -128,8 +164,7 @@ void PhysicsSystem::removeCollider(Collider& collider) {
     }
     // Game code runs from here on; the slot stays reserved until its exits are told.
     tracker_.remove(key, *this);
-    colliders_[slot] = ColliderEntry{};
-    freeColliders_.push_back(slot);
+    freeColliderSlot(slot);
 }
 
 void PhysicsSystem::refreshCollider(Collider& collider) {
@@ -190,32 +225,34 @@ void PhysicsSystem::queueBounds(uint32_t slot) {
     ColliderEntry& e = colliders_[slot];
     if (!e.queued) {
         e.queued = true;
-        boundsQueue_.push_back({slot, e.serial});
+        boundsQueue_.push_back(slot);
     }
 }
 
 void PhysicsSystem::makeSolid(ColliderEntry& e) {
-    if (e.solid != nullptr) {
-        dynamics_->removeCollisionObject(e.solid.get());
+    dropSolid(e);
+    KeptParts& k = e.kept;
+    Vec3 half{e.box.half[0], e.box.half[1], e.box.half[2]};
+    if (k.solidBox == nullptr || !(k.solidHalf == half)) {
+        renew(k.solidBox, toBullet(half));
+        k.solidHalf = half;
     }
-    e.solidShape =
-        std::make_unique<btBoxShape>(btVector3(e.box.half[0], e.box.half[1], e.box.half[2]));
-    e.solid = std::make_unique<btCollisionObject>();
-    e.solid->setCollisionShape(e.solidShape.get());
-    e.solid->setWorldTransform(toBullet(e.box.center, e.pose.rotation));
-    e.solid->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-    e.solid->setFriction(kFriction);
-    e.solid->setRestitution(kBounciness);
-    e.solid->forceActivationState(ISLAND_SLEEPING);
-    dynamics_->addCollisionObject(e.solid.get(), btBroadphaseProxy::StaticFilter,
+    btCollisionObject& solid = renew(k.solid);
+    solid.setCollisionShape(k.solidBox.get());
+    solid.setWorldTransform(toBullet(e.box.center, e.pose.rotation));
+    solid.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    solid.setFriction(kFriction);
+    solid.setRestitution(kBounciness);
+    solid.forceActivationState(ISLAND_SLEEPING);
+    dynamics_->addCollisionObject(&solid, btBroadphaseProxy::StaticFilter,
                                   btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    e.solidAdded = true;
 }
 
 void PhysicsSystem::dropSolid(ColliderEntry& e) {
-    if (e.solid != nullptr) {
-        dynamics_->removeCollisionObject(e.solid.get());
-        e.solid.reset();
-        e.solidShape.reset();
+    if (e.solidAdded) {
+        dynamics_->removeCollisionObject(e.kept.solid.get());
+        e.solidAdded = false;
     }
 }
 

@@ -49,6 +49,7 @@ class btCollisionDispatcher;
 class btDbvtBroadphase;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
+class btEmptyShape;
 class btRigidBody;
 class btSequentialImpulseConstraintSolver;
 
@@ -105,6 +106,7 @@ class PhysicsSystem final : public System, private ContactTracker::Sink {
     friend class Collider;
     friend class PhysicsBody;
     struct Pose;
+    struct KeptParts;
     struct ColliderEntry;
     struct BodyEntry;
     struct RayQuery;
@@ -126,6 +128,8 @@ class PhysicsSystem final : public System, private ContactTracker::Sink {
 
     // ---- Colliders ----
     uint32_t takeColliderSlot();
+    void freeColliderSlot(uint32_t slot);
+    void fitColliderBuffers();
     bool readPose(uint32_t slot);
     void place(uint32_t slot);
     void updateBounds(uint32_t slot);
@@ -136,6 +140,7 @@ class PhysicsSystem final : public System, private ContactTracker::Sink {
 
     // ---- Bodies ----
     void rebuildBody(uint32_t slot);
+    void buildBodyShape(BodyEntry& entry);
     void dropRigid(BodyEntry& entry);
     btRigidBody* simulated(const PhysicsBody& body) const;  // null unless dynamic
     btRigidBody* woken(PhysicsBody& body);                  // simulated(), woken up
@@ -161,6 +166,7 @@ class PhysicsSystem final : public System, private ContactTracker::Sink {
     std::vector<uint32_t> freeColliders_;
     std::vector<BodyEntry> bodies_;
     std::vector<uint32_t> freeBodies_;
+    std::unique_ptr<btEmptyShape> noShape_;  // the shape of every dynamic body of triggers only
     uint64_t nextSerial_ = 0;
     int dynamicBodies_ = 0;
     bool rigidAwake_ = false;  // a dynamic body is awake, or was added, woken or moved
@@ -177,8 +183,8 @@ class PhysicsSystem final : public System, private ContactTracker::Sink {
     std::unique_ptr<btDbvtBroadphase> contactBroadphase_;
 
     ContactTracker tracker_;
-    std::vector<ColliderKey> boundsQueue_;  // colliders whose contact bounds need work
-    std::vector<ColliderKey> nextQueue_;    // scratch for the next step's queue
+    std::vector<uint32_t> boundsQueue_;     // slots whose contact bounds need work
+    std::vector<uint32_t> nextQueue_;       // scratch for the next step's queue
     std::vector<ContactPair> overlapping_;  // the step's gathered pairs
     std::vector<Handle> reportTargets_;     // components being told, a stack for nested reports
 };

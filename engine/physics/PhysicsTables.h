@@ -3,12 +3,14 @@
 // physics system's own sources only; nothing outside engine/physics includes it.
 #pragma once
 
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <vector>
+#include <new>
+#include <utility>
 
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
@@ -24,14 +26,28 @@ struct PhysicsSystem::Pose {
     bool operator==(const Pose&) const = default;
 };
 
+// The Bullet objects a collider slot keeps from one collider to the next, so that
+// enabling a collider again (a pooled object put back in play) builds them in the
+// storage they already have. Each is rebuilt from scratch there: the same state a
+// new one would have.
+struct PhysicsSystem::KeptParts {
+    std::unique_ptr<btBoxShape> solidBox;      // the box of `solid`
+    Vec3 solidHalf;                            // the half size solidBox was made with
+    std::unique_ptr<btCollisionObject> solid;  // a solid without a body, fixed
+    std::unique_ptr<btBoxShape> bodyBox;       // the box within its body's shape
+    Vec3 bodyHalf;                             // the half size bodyBox was made with
+};
+
 struct PhysicsSystem::ColliderEntry {
     Collider* collider = nullptr;  // null: a free slot
     Handle handle;                 // resolves the collider while it leaves
     SceneObject* object = nullptr;
     uint64_t serial = 0;                 // the order colliders were enabled in; 0 for a free slot
     bool registered = false;             // false while leaving
-    bool queued = false;                 // in boundsQueue_
+    bool queued = false;                 // in boundsQueue_ (kept while the slot changes hands)
+    bool solidAdded = false;             // kept.solid is in the dynamics world
     int body = -1;                       // slot of the body on its object, or -1
+    int nextOnBody = -1;                 // the next collider slot of the same body, or -1
     int group = 0;                       // contact broadphase group
     Pose pose;                           // the pose `box` was made from
     bool poseKnown = false;              // false: the next read makes the box anew
@@ -42,20 +58,19 @@ struct PhysicsSystem::ColliderEntry {
     Vec3 sweepFrom;                      // the box centre at the last step
     uint64_t changedFor = 0;             // the last gather whose bounds it changed before
     btBroadphaseProxy* proxy = nullptr;  // in the contact broadphase
-    std::unique_ptr<btBoxShape> solidShape;    // for `solid`
-    std::unique_ptr<btCollisionObject> solid;  // a solid without a body, fixed
+    KeptParts kept;
 };
 
 struct PhysicsSystem::BodyEntry {
     PhysicsBody* body = nullptr;  // null: a free slot
     SceneObject* object = nullptr;
-    std::vector<uint32_t> colliders;                 // slots of the colliders on its object
-    std::vector<std::unique_ptr<btBoxShape>> boxes;  // its solid colliders' boxes
-    std::unique_ptr<btCollisionShape> shape;         // the boxes together, or empty
-    std::unique_ptr<btRigidBody> rigid;              // null for a kinematic body of triggers
-    bool dynamic = false;                            // moved by the dynamics world
-    Pose pose;               // the pose last taken from or written to its transform
-    uint32_t seenMoves = 0;  // the transform's moves() when `pose` was taken
+    int firstCollider = -1;                  // slot of its first collider (see nextOnBody)
+    std::unique_ptr<btCompoundShape> boxes;  // its solid colliders' boxes together, or empty
+    std::unique_ptr<btRigidBody> rigid;      // kept for the next body in the slot
+    bool added = false;                      // rigid is in the dynamics world
+    bool dynamic = false;                    // moved by the dynamics world
+    Pose pose;                               // the pose last taken from or written to its transform
+    uint32_t seenMoves = 0;                  // the transform's moves() when `pose` was taken
     // Forces and torques added this step, carried over when the body is rebuilt.
     btVector3 force{0.0f, 0.0f, 0.0f};
     btVector3 torque{0.0f, 0.0f, 0.0f};
@@ -81,6 +96,20 @@ inline Vec3 componentMin(Vec3 a, Vec3 b) {
 }
 inline Vec3 componentMax(Vec3 a, Vec3 b) {
     return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
+}
+
+// Makes `object` anew: on the heap the first time, then in the storage it already
+// has, so that a kept Bullet object starts over exactly as a new one would.
+template <class T, class... Args>
+T& renew(std::unique_ptr<T>& object, Args&&... args) {
+    if (object == nullptr) {
+        object = std::make_unique<T>(std::forward<Args>(args)...);
+    } else {
+        T* at = object.get();
+        at->~T();
+        ::new (static_cast<void*>(at)) T(std::forward<Args>(args)...);
+    }
+    return *object;
 }
 
 // Slot numbers ride in the proxies' client pointer, offset so that none is null.

@@ -1,5 +1,6 @@
 // Contact detection and dispatch, Bullet's own collision detection on the same
-// scene, and the merge board's grid of ray casts.
+// scene, pooled objects leaving play and coming back, and the merge board's grid
+// of ray casts.
 #include <benchmark/benchmark.h>
 
 #include <btBulletCollisionCommon.h>
@@ -107,10 +108,11 @@ void BM_PhysicsContactStep(benchmark::State& state) {
     for (auto _ : state) {
         step();
     }
+    // Counted before the counters are set: setting one allocates.
+    allocations = bench::allocationCount() - allocations;
     auto steps = static_cast<double>(state.iterations());
     state.counters["reports_per_step"] = static_cast<double>(ContactCounter::reports) / steps;
-    state.counters["allocs_per_step"] =
-        static_cast<double>(bench::allocationCount() - allocations) / steps;
+    state.counters["allocs_per_step"] = static_cast<double>(allocations) / steps;
 }
 BENCHMARK(BM_PhysicsContactStep)->Unit(benchmark::kMicrosecond);
 
@@ -233,6 +235,56 @@ void BM_PhysicsBroadphaseAlone(benchmark::State& state) {
         broadphase.getOverlappingPairCache()->getNumOverlappingPairs();
 }
 BENCHMARK(BM_PhysicsBroadphaseAlone)->Unit(benchmark::kMicrosecond);
+
+// Target: pooled objects leaving play and coming back make no heap allocation once
+// their slots have been used. 300 objects: a dynamic body with a solid box and a
+// trigger, a kinematic trigger, and a fixed solid box, in turn; each cycle disables
+// the physics components of one half and enables those of the other, then steps.
+void BM_PhysicsPooledObjectsBackInPlay(benchmark::State& state) {
+    engine::World world;
+    auto& physics = engine::PhysicsSystem::of(world);
+    world.createObject("Floor").addComponent<engine::BoxCollider>().setSize({100, 1, 100});
+    std::vector<engine::SceneObject*> pooled;
+    for (int i = 0; i < 300; ++i) {
+        engine::SceneObject& o = world.createObject("Pooled");
+        o.transform().setPosition(
+            {static_cast<float>(i % 20) * 2.0f - 20.0f, 3.0f, static_cast<float>(i / 20) * 2.0f});
+        if (i % 3 != 2) {
+            o.addComponent<engine::PhysicsBody>().setKinematic(i % 3 == 1);
+        }
+        auto& box = o.addComponent<engine::BoxCollider>();
+        box.setTrigger(i % 3 == 1);
+        if (i % 3 == 0) {
+            o.addComponent<engine::BoxCollider>().setTrigger(true);
+        }
+        o.addComponent<ContactCounter>();
+        pooled.push_back(&o);
+    }
+    int cycle = 0;
+    auto swap = [&] {
+        for (std::size_t i = 0; i < pooled.size(); ++i) {
+            bool inPlay = (i + static_cast<std::size_t>(cycle)) % 2 == 0;
+            for (const auto& c : pooled[i]->components()) {
+                if (dynamic_cast<ContactCounter*>(c.get()) == nullptr) {
+                    c->setEnabled(inPlay);
+                }
+            }
+        }
+        ++cycle;
+        physics.onPhysicsStep(world, kStep);
+    };
+    for (int i = 0; i < 4; ++i) {
+        swap();  // every slot used once
+    }
+    std::size_t allocations = bench::allocationCount();
+    for (auto _ : state) {
+        swap();
+    }
+    allocations = bench::allocationCount() - allocations;
+    state.counters["allocs_per_cycle"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PhysicsPooledObjectsBackInPlay)->Unit(benchmark::kMicrosecond);
 
 // Target: the merge board's 136 rays (8 x 17 cells, cast down) against 100 colliders
 // under 50 microseconds.

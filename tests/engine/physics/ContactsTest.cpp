@@ -213,7 +213,7 @@ TEST(PhysicsContacts, ReportsFollowTheOrderCollidersWereEnabledIn) {
                               {0, 0, 1},  {-1, 0, 0},  {0, 1, 0},  {1, 0, -1}};
         int n = 0;
         for (Vec3 spot : spots) {
-            s.box("B" + std::to_string(n++), spot, kSmall);
+            s.box(std::string("B") + std::to_string(n++), spot, kSmall);
         }
         s.box("T", {0, 0, 0}, {4, 4, 4}, true, Carrier::Kinematic);
         s.run(2);
@@ -222,7 +222,7 @@ TEST(PhysicsContacts, ReportsFollowTheOrderCollidersWereEnabledIn) {
     Journal first = journalOfOneRun();
     Journal expected;
     for (int i = 0; i < 8; ++i) {
-        std::string b = "B" + std::to_string(i);
+        std::string b = std::string("B") + std::to_string(i);
         expected.push_back(b + ".enter:T");
         expected.push_back("T.enter:" + b);
     }
@@ -279,8 +279,8 @@ TEST(PhysicsContacts, ATeleportedColliderSkipsWhatLiesOnTheWay) {
             t.getComponent<engine::BoxCollider>()->teleport();
         }
         s.run(3);
-        EXPECT_EQ(s.phases(), teleport ? Journal{}
-                                       : (Journal{"T.enter:Box", "Box.enter:T", "T.exit:Box",
-                                                  "Box.exit:T"}));
+        EXPECT_EQ(s.phases(),
+                  teleport ? Journal{}
+                           : (Journal{"T.enter:Box", "Box.enter:T", "T.exit:Box", "Box.exit:T"}));
     }
 }
