@@ -2,9 +2,12 @@
 //
 // Design note. Every pair the contact broadphase proposes is checked against the
 // true bounds (the tree keeps pairs of its enlarged bounds a while), then tested
-// exactly on the swept boxes; the step's pairs are all gathered before any game
-// code runs. Reports reach components through the scene's ContactDispatch, by
-// handle, so that handlers may add, remove or destroy anything meanwhile.
+// exactly on the swept boxes (unturned ones by the short test); the step's pairs
+// are all gathered before any game code runs. Reports reach components through the
+// scene's ContactDispatch. Handlers may add, remove or destroy anything meanwhile:
+// a collider is taken from its slot while it is registered there and through its
+// handle otherwise, and of an object's components only the first told is reached
+// by pointer (no game code has run since they were listed), the rest by handle.
 #include "engine/physics/PhysicsTables.h"
 
 #include <exception>

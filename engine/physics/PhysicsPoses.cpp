@@ -115,7 +115,9 @@ void PhysicsSystem::pushPoses() {
             solidMoved_ = true;  // may wake sleeping bodies it now touches
         }
     }
-    for (uint32_t s = 0; s < watches_.size(); ++s) {
+    // No collider comes or goes while poses are taken.
+    const auto slots = static_cast<uint32_t>(watches_.size());
+    for (uint32_t s = 0; s < slots; ++s) {
         const PoseWatch& w = watches_[s];
         if (w.transform == nullptr || w.transform->moves() == w.seenMoves) {
             continue;  // free, or not moved since the last read: most colliders, most steps

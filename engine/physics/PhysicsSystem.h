@@ -31,6 +31,11 @@
 // Ray casts and contacts see colliders as they stood at the last physics step, or
 // when they were enabled; syncTransforms brings them up to date between steps
 // (for ray casts while game time stands still).
+//
+// Pooled objects leave play and come back often: a slot keeps its Bullet objects
+// for the next collider or body in it, the tables take room for a level up front
+// and the step's buffers grow with them, so neither a step nor a collider or body
+// enabled again reaches the heap.
 #pragma once
 
 #include <cstdint>
