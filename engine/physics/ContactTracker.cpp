@@ -5,12 +5,13 @@
 namespace engine {
 
 namespace {
-bool comesBefore(const ContactPair& a, const ContactPair& b) {
+// The order of pairs: by the serials of their first, then second colliders.
+constexpr auto comesBefore = [](const ContactPair& a, const ContactPair& b) {
     if (a.first.serial != b.first.serial) {
         return a.first.serial < b.first.serial;
     }
     return a.second.serial < b.second.serial;
-}
+};
 }  // namespace
 
 void ContactTracker::merge(const std::vector<ContactPair>& overlapping) {
@@ -29,22 +30,23 @@ void ContactTracker::merge(const std::vector<ContactPair>& overlapping) {
         if (takeOld) {
             merged_.push_back({entries_[i++].pair, State::Leaving, kFirstHeard | kSecondHeard});
         } else if (takeNew) {
-            merged_.push_back({overlapping[j++], State::Entering, 0});
+            const ContactPair& pair = overlapping[j++];
+            merged_.push_back({pair, State::Entering, 0});
+            countIn(pair.first.slot);
+            countIn(pair.second.slot);
         } else {
             merged_.push_back({overlapping[j++], State::Touching, kFirstHeard | kSecondHeard});
             ++i;
         }
     }
     entries_.swap(merged_);
-    std::fill(pairsInSlot_.begin(), pairsInSlot_.end(), 0u);
-    for (const Entry& e : entries_) {
-        for (uint32_t slot : {e.pair.first.slot, e.pair.second.slot}) {
-            if (slot >= pairsInSlot_.size()) {
-                pairsInSlot_.resize(slot + 1, 0u);
-            }
-            ++pairsInSlot_[slot];
-        }
+}
+
+void ContactTracker::countIn(uint32_t slot) {
+    if (slot >= pairsInSlot_.size()) {
+        pairsInSlot_.resize(slot + 1, 0u);
     }
+    ++pairsInSlot_[slot];
 }
 
 void ContactTracker::retire(Entry& entry) {

@@ -79,11 +79,12 @@ class ContactTracker {
     };
 
     void merge(const std::vector<ContactPair>& overlapping);
+    void countIn(uint32_t slot);
     void retire(Entry& entry);
 
     std::vector<Entry> entries_;         // sorted by pair
     std::vector<Entry> merged_;          // scratch for the next list
-    std::vector<uint32_t> pairsInSlot_;  // live entries per collider slot (skips idle removes)
+    std::vector<uint32_t> pairsInSlot_;  // entries not gone per collider slot (skips idle removes)
 };
 
 }  // namespace engine

@@ -15,6 +15,33 @@ constexpr float kParallelSlack = 1e-6f;
 constexpr float kNoMotion = 1e-9f;
 // Ray direction components below this are taken as parallel to a face pair.
 constexpr float kParallelRay = 1e-8f;
+// Above every factor the slack puts on a reach (1 + kParallelSlack on a box's own
+// axis, kParallelSlack across), with room for rounding.
+constexpr float kWideFactor = 1.00001f;
+constexpr float kWideSpread = 2e-6f;
+
+// The part of the step [from, to] during which every axis tested so far overlaps.
+struct StepWindow {
+    float from = 0.0f;
+    float to = 1.0f;
+
+    // On one axis the gap's centre moves from `end - moved` (start) to `end`; the
+    // boxes overlap there while it is within `reach`.
+    bool overlapsOn(float end, float moved, float reach) {
+        float start = end - moved;
+        if (std::abs(moved) < kNoMotion) {
+            return std::abs(start) <= reach;
+        }
+        float enter = (-reach - start) / moved;
+        float leave = (reach - start) / moved;
+        if (enter > leave) {
+            std::swap(enter, leave);
+        }
+        from = std::max(from, enter);
+        to = std::min(to, leave);
+        return from <= to;
+    }
+};
 }  // namespace
 
 Obb Obb::fromPose(Vec3 position, Quat rotation, Vec3 scale, Vec3 center, Vec3 size) {
@@ -79,24 +106,9 @@ bool Obb::meets(const Obb& other, Vec3 otherMotion) const {
     }
     const float* h = half;
     const float* g = other.half;
-
-    // The part of the step [from, to] during which every axis tested so far overlaps.
-    // On one axis the gap's centre moves from `end - moved` (start) to `end`.
-    float from = 0.0f;
-    float to = 1.0f;
+    StepWindow window;
     auto overlapsOn = [&](float end, float moved, float reach) {
-        float start = end - moved;
-        if (std::abs(moved) < kNoMotion) {
-            return std::abs(start) <= reach;
-        }
-        float enter = (-reach - start) / moved;
-        float leave = (reach - start) / moved;
-        if (enter > leave) {
-            std::swap(enter, leave);
-        }
-        from = std::max(from, enter);
-        to = std::min(to, leave);
-        return from <= to;
+        return window.overlapsOn(end, moved, reach);
     };
     for (int i = 0; i < 3; ++i) {  // this box's faces
         float reach = h[i] + g[0] * absR[i][0] + g[1] * absR[i][1] + g[2] * absR[i][2];
@@ -128,6 +140,37 @@ bool Obb::meets(const Obb& other, Vec3 otherMotion) const {
         }
     }
     return true;
+}
+
+bool Obb::meetsUnturned(const Obb& other, Vec3 otherMotion) const {
+    const float* h = half;
+    const float* g = other.half;
+    Vec3 offset = other.center - center;
+    const float t[3] = {offset.x, offset.y, offset.z};
+    const float m[3] = {otherMotion.x, otherMotion.y, otherMotion.z};
+    // The shortcut below holds for finite values and sizes of 0 or more only.
+    float all = t[0] + t[1] + t[2] + m[0] + m[1] + m[2] + h[0] + h[1] + h[2] + g[0] + g[1] + g[2];
+    if (!(all * 0.0f == 0.0f) || !(std::min({h[0], h[1], h[2], g[0], g[1], g[2]}) >= 0.0f)) {
+        return meets(other, otherMotion);
+    }
+    // For unturned boxes meets() tests each world axis four times (this box's face,
+    // the other's, two edge pairs) with reaches that differ by the slack alone, and
+    // its three other edge pairs always pass. Every one of those reaches lies between
+    // h + g and the wide reach below, and a longer reach only widens an axis's part
+    // of the step: so h + g meeting, or the wide reach missing, is meets()'s answer.
+    StepWindow narrow;
+    if (narrow.overlapsOn(t[0], m[0], h[0] + g[0]) && narrow.overlapsOn(t[1], m[1], h[1] + g[1]) &&
+        narrow.overlapsOn(t[2], m[2], h[2] + g[2])) {
+        return true;
+    }
+    float spread = (h[0] + h[1] + h[2] + g[0] + g[1] + g[2]) * kWideSpread;
+    StepWindow wide;
+    for (int k = 0; k < 3; ++k) {
+        if (!wide.overlapsOn(t[k], m[k], (h[k] + g[k]) * kWideFactor + spread)) {
+            return false;
+        }
+    }
+    return meets(other, otherMotion);  // within the slack of touching: the full test decides
 }
 
 std::optional<float> Obb::rayEntry(Vec3 origin, Vec3 direction, float maxDistance) const {

@@ -35,6 +35,9 @@ struct Obb {
     // True when `other`, moving by `otherMotion` relative to this box during the step
     // that ends at the current poses, touches this box at some instant of the step.
     bool meets(const Obb& other, Vec3 otherMotion) const;
+    // The same answer as meets() for two unturned boxes (isAxisAligned() both), in a
+    // fraction of the work.
+    bool meetsUnturned(const Obb& other, Vec3 otherMotion) const;
     // Distance along a ray (unit `direction`) to where it enters the box, when that is
     // within `maxDistance`. A ray that starts inside the box does not hit it.
     std::optional<float> rayEntry(Vec3 origin, Vec3 direction, float maxDistance) const;

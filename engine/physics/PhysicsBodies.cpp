@@ -111,6 +111,7 @@ void PhysicsSystem::dropRigid(BodyEntry& b) {
     }
     dynamics_->removeRigidBody(b.rigid.get());
     b.added = false;
+    --addedBodies_;
 }
 
 void PhysicsSystem::rebuildBody(uint32_t slot) {
@@ -185,6 +186,7 @@ void PhysicsSystem::rebuildBody(uint32_t slot) {
     info.m_restitution = kBounciness;
     btRigidBody& r = renew(b.rigid, info);
     b.added = true;
+    ++addedBodies_;
     r.setFlags(r.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     if (!b.dynamic) {
         // Kinematic bodies never sleep: Bullet wakes what they touch only while awake.

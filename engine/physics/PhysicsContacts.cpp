@@ -2,9 +2,12 @@
 //
 // Design note. Every pair the contact broadphase proposes is checked against the
 // true bounds (the tree keeps pairs of its enlarged bounds a while), then tested
-// exactly on the swept boxes; the step's pairs are all gathered before any game
-// code runs. Reports reach components through the scene's ContactDispatch, by
-// handle, so that handlers may add, remove or destroy anything meanwhile.
+// exactly on the swept boxes (unturned ones by the short test); the step's pairs
+// are all gathered before any game code runs. Reports reach components through the
+// scene's ContactDispatch. Handlers may add, remove or destroy anything meanwhile:
+// a collider is taken from its slot while it is registered there and through its
+// handle otherwise, and of an object's components only the first told is reached
+// by pointer (no game code has run since they were listed), the rest by handle.
 #include "engine/physics/PhysicsTables.h"
 
 #include <exception>
@@ -43,14 +46,36 @@ const char* hookName(ContactPhase phase) {
 
 }  // namespace
 
+void PhysicsSystem::updateBounds(uint32_t slot) {
+    ColliderEntry& e = colliders_[slot];
+    if ((e.box.center - e.sweepFrom).sqrLength() > kMaxSweep * kMaxSweep) {
+        e.sweepFrom = e.box.center;  // a teleport, not a motion to sweep
+    }
+    e.changedFor = gathers_;
+    Vec3 lo = componentMin(e.box.center, e.sweepFrom) - e.extent;
+    Vec3 hi = componentMax(e.box.center, e.sweepFrom) + e.extent;
+    contactBroadphase_->setAabb(e.proxy, toBullet(lo), toBullet(hi), dispatcher_.get());
+}
+
 void PhysicsSystem::gatherContacts() {
+    // Each queued collider's bounds cover its motion since the last step; the motion
+    // is then used up, and a mover is queued again to get plain bounds next step.
+    nextQueue_.clear();
     for (uint32_t s : boundsQueue_) {
         ColliderEntry& e = colliders_[s];
         e.queued = false;
-        if (e.registered) {
-            updateBounds(s);
+        if (!e.registered) {
+            continue;
+        }
+        updateBounds(s);
+        e.motion = e.box.center - e.sweepFrom;
+        if (!(e.sweepFrom == e.box.center)) {
+            e.sweepFrom = e.box.center;
+            e.queued = true;
+            nextQueue_.push_back(s);
         }
     }
+    boundsQueue_.swap(nextQueue_);
     contactBroadphase_->calculateOverlappingPairs(dispatcher_.get());
 
     overlapping_.clear();
@@ -58,36 +83,24 @@ void PhysicsSystem::gatherContacts() {
         contactBroadphase_->getOverlappingPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
         const btBroadphasePair& p = pairs[i];
-        uint32_t sa = slotOf(p.m_pProxy0);
-        uint32_t sb = slotOf(p.m_pProxy1);
         if (!boundsOverlap(p.m_pProxy0, p.m_pProxy1)) {
             continue;  // the broadphase keeps pairs of its enlarged bounds a while
         }
+        uint32_t sa = slotOf(p.m_pProxy0);
+        uint32_t sb = slotOf(p.m_pProxy1);
         const ColliderEntry& a = colliders_[sa];
         const ColliderEntry& b = colliders_[sb];
+        if (a.object == b.object) {
+            continue;
+        }
         ColliderKey ka{sa, a.serial};
         ColliderKey kb{sb, b.serial};
         ContactPair pair = a.serial < b.serial ? ContactPair{ka, kb} : ContactPair{kb, ka};
-        if (a.object == b.object || !meetsNow(a, b, pair) || isPending(a) || isPending(b)) {
-            continue;
+        if (meetsNow(a, b, pair) && !isPending(a) && !isPending(b)) {
+            overlapping_.push_back(pair);
         }
-        overlapping_.push_back(pair);
     }
     ++gathers_;
-
-    // This step's motion is used up; movers get plain bounds again next step.
-    nextQueue_.clear();
-    for (uint32_t s : boundsQueue_) {
-        ColliderEntry& e = colliders_[s];
-        if (e.registered && !(e.sweepFrom == e.box.center)) {
-            e.sweepFrom = e.box.center;
-            if (!e.queued) {
-                e.queued = true;
-                nextQueue_.push_back(s);
-            }
-        }
-    }
-    boundsQueue_.swap(nextQueue_);
 }
 
 bool PhysicsSystem::meetsNow(const ColliderEntry& a, const ColliderEntry& b,
@@ -97,8 +110,9 @@ bool PhysicsSystem::meetsNow(const ColliderEntry& a, const ColliderEntry& b,
         // same way: its answer then is whether the pair is in contact now.
         return tracker_.touching(pair);
     }
-    Vec3 motion = (b.box.center - b.sweepFrom) - (a.box.center - a.sweepFrom);
-    return a.box.meets(b.box, motion);
+    Vec3 motion = b.motion - a.motion;
+    return a.unturned && b.unturned ? a.box.meetsUnturned(b.box, motion)
+                                    : a.box.meets(b.box, motion);
 }
 
 bool PhysicsSystem::isRegistered(ColliderKey key) const {
@@ -106,19 +120,40 @@ bool PhysicsSystem::isRegistered(ColliderKey key) const {
            colliders_[key.slot].serial == key.serial;
 }
 
+Collider* PhysicsSystem::colliderAt(ColliderKey key, Handle handle) const {
+    const ColliderEntry& e = colliders_[key.slot];
+    if (e.registered && e.serial == key.serial) {
+        return e.collider;  // registered: alive, and what `handle` names
+    }
+    return static_cast<Collider*>(resolveHandle(handle));
+}
+
 void PhysicsSystem::report(ContactPhase phase, ColliderKey to, ColliderKey other,
                            const ContactTracker::State& state) {
-    auto* self = static_cast<Collider*>(resolveHandle(colliders_[to.slot].handle));
+    Collider* self = colliderAt(to, colliders_[to.slot].handle);
     if (self == nullptr || self->object().isDestroyPending()) {
         return;
     }
     Handle otherHandle = colliders_[other.slot].handle;
-    // Handles, not pointers: game code may add, remove or destroy anything meanwhile.
     // The reporting collider and its object's body have no contact hooks of their own
     // (both classes are final and keep the empty ones), so telling them is skipped.
     const int bodySlot = colliders_[to.slot].body;
     const Component* body =
         bodySlot >= 0 ? bodies_[static_cast<std::size_t>(bodySlot)].body : nullptr;
+    Component* first = nullptr;
+    std::size_t count = 0;
+    for (const auto& c : self->object().components()) {
+        if (c.get() != self && c.get() != body) {
+            first = first == nullptr ? c.get() : first;
+            ++count;
+        }
+    }
+    if (count == 1) {
+        tell(*first, phase, other, otherHandle, state);
+        return;
+    }
+    // Handles, not pointers, past the first: game code may add, remove or destroy
+    // anything meanwhile.
     std::size_t start = reportTargets_.size();
     for (const auto& c : self->object().components()) {
         if (c.get() != self && c.get() != body) {
@@ -127,20 +162,28 @@ void PhysicsSystem::report(ContactPhase phase, ColliderKey to, ColliderKey other
     }
     std::size_t end = reportTargets_.size();
     for (std::size_t i = start; i < end; ++i) {
-        if (phase != ContactPhase::Exit && state != ContactTracker::State::Touching) {
+        auto* c = i == start ? first : static_cast<Component*>(resolveHandle(reportTargets_[i]));
+        if (c != nullptr && !tell(*c, phase, other, otherHandle, state)) {
             break;
-        }
-        auto* otherCollider = static_cast<Collider*>(resolveHandle(otherHandle));
-        if (otherCollider == nullptr) {
-            break;
-        }
-        auto* c = static_cast<Component*>(resolveHandle(reportTargets_[i]));
-        if (c != nullptr && c->isActiveAndEnabled() && !c->isDestroyPending() &&
-            !c->object().isDestroyPending()) {
-            call(*c, phase, *otherCollider);
         }
     }
     reportTargets_.resize(start);
+}
+
+bool PhysicsSystem::tell(Component& component, ContactPhase phase, ColliderKey other,
+                         Handle otherHandle, const ContactTracker::State& state) {
+    if (phase != ContactPhase::Exit && state != ContactTracker::State::Touching) {
+        return false;
+    }
+    Collider* otherCollider = colliderAt(other, otherHandle);
+    if (otherCollider == nullptr) {
+        return false;
+    }
+    if (component.isActiveAndEnabled() && !component.isDestroyPending() &&
+        !component.object().isDestroyPending()) {
+        call(component, phase, *otherCollider);
+    }
+    return true;
 }
 
 void PhysicsSystem::call(Component& component, ContactPhase phase, Collider& other) {

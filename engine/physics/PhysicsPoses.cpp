@@ -15,43 +15,75 @@ namespace engine {
 
 using namespace physics_tables;
 
-bool PhysicsSystem::readPose(uint32_t slot) {
+void PhysicsSystem::queueBounds(uint32_t slot) {
     ColliderEntry& e = colliders_[slot];
-    const Transform& t = e.object->transform();
-    if (e.poseKnown && t.moves() == e.seenMoves) {
+    if (!e.queued) {
+        e.queued = true;
+        boundsQueue_.push_back(slot);
+    }
+}
+
+bool PhysicsSystem::readPose(uint32_t slot) {
+    const PoseWatch& w = watches_[slot];
+    if (w.transform->moves() == w.seenMoves) {
         return false;  // not moved since the last read: most colliders, most steps
     }
-    Pose now{t.position(), t.rotation(), t.lossyScale()};
-    e.seenMoves = t.moves();
-    e.poseKnown = true;
-    if (now == e.pose) {
+    return takePose(slot);
+}
+
+bool PhysicsSystem::takePose(uint32_t slot) {
+    ColliderEntry& e = colliders_[slot];
+    const Transform& t = e.object->transform();
+    watches_[slot].seenMoves = t.moves();
+    Vec3 position = t.position();
+    // Once read, a root's world rotation and scale are its local ones.
+    bool root = t.parent() == nullptr;
+    Pose now{position, root ? t.localRotation() : t.rotation(),
+             root ? t.localScale() : t.lossyScale()};
+    if (!(now.rotation == e.pose.rotation) || !(now.scale == e.pose.scale)) {
+        turnBox(slot, now);
+        return true;
+    }
+    if (position == e.pose.position) {
         return false;
     }
-    bool rescaled = !(now.scale == e.pose.scale);
-    if (rescaled || !(now.rotation == e.pose.rotation)) {
-        e.box = Obb::fromPose(now.position, now.rotation, now.scale, e.collider->center(),
-                              e.collider->size());
-        e.offset = e.box.center - now.position;
-        e.extent = e.box.boundsExtent();
-    } else {
-        e.box.center = now.position + e.offset;  // moved without turning: the common case
-    }
+    e.box.center = position + e.offset;  // moved without turning: the common case
     e.pose = now;
     if (e.solidAdded) {
-        solidMoved_ = true;
-        if (rescaled) {
-            makeSolid(e);
-        } else {
-            e.kept.solid->setWorldTransform(toBullet(e.box.center, now.rotation));
-            dynamics_->updateSingleAabb(e.kept.solid.get());
-        }
+        moveSolid(e);
     }
     queueBounds(slot);
     return true;
 }
 
+void PhysicsSystem::turnBox(uint32_t slot, const Pose& now) {
+    ColliderEntry& e = colliders_[slot];
+    bool rescaled = !(now.scale == e.pose.scale);
+    e.box = Obb::fromPose(now.position, now.rotation, now.scale, e.collider->center(),
+                          e.collider->size());
+    e.offset = e.box.center - now.position;
+    e.extent = e.box.boundsExtent();
+    e.unturned = e.box.isAxisAligned();
+    e.pose = now;
+    if (e.solidAdded) {
+        if (rescaled) {
+            solidMoved_ = true;
+            makeSolid(e);
+        } else {
+            moveSolid(e);
+        }
+    }
+    queueBounds(slot);
+}
+
+void PhysicsSystem::moveSolid(ColliderEntry& e) {
+    solidMoved_ = true;
+    e.kept.solid->setWorldTransform(toBullet(e.box.center, e.pose.rotation));
+    dynamics_->updateSingleAabb(e.kept.solid.get());
+}
+
 void PhysicsSystem::pushPoses() {
-    for (uint32_t s = 0; s < bodies_.size(); ++s) {
+    for (uint32_t s = 0; addedBodies_ > 0 && s < bodies_.size(); ++s) {
         BodyEntry& b = bodies_[s];
         if (!b.added) {
             continue;
@@ -83,10 +115,16 @@ void PhysicsSystem::pushPoses() {
             solidMoved_ = true;  // may wake sleeping bodies it now touches
         }
     }
-    for (uint32_t s = 0; s < colliders_.size(); ++s) {
-        const ColliderEntry& e = colliders_[s];
-        if (e.registered && (e.body < 0 || !bodies_[static_cast<std::size_t>(e.body)].dynamic)) {
-            readPose(s);
+    // No collider comes or goes while poses are taken.
+    const auto slots = static_cast<uint32_t>(watches_.size());
+    for (uint32_t s = 0; s < slots; ++s) {
+        const PoseWatch& w = watches_[s];
+        if (w.transform == nullptr || w.transform->moves() == w.seenMoves) {
+            continue;  // free, or not moved since the last read: most colliders, most steps
+        }
+        int body = colliders_[s].body;
+        if (body < 0 || !bodies_[static_cast<std::size_t>(body)].dynamic) {
+            takePose(s);
         }
     }
 }

@@ -102,6 +102,7 @@ uint32_t PhysicsSystem::takeColliderSlot() {
         return slot;
     }
     colliders_.emplace_back();
+    watches_.emplace_back();
     fitColliderBuffers();
     return static_cast<uint32_t>(colliders_.size() - 1);
 }
@@ -109,6 +110,7 @@ uint32_t PhysicsSystem::takeColliderSlot() {
 void PhysicsSystem::fitColliderBuffers() {
     // What a step keeps per collider grows with the table, never within a step.
     std::size_t room = colliders_.capacity();
+    watches_.reserve(room);
     freeColliders_.reserve(room);
     boundsQueue_.reserve(room);
     nextQueue_.reserve(room);
@@ -134,12 +136,12 @@ void PhysicsSystem::addCollider(Collider& collider) {
     e.object = &collider.object();
     e.serial = ++nextSerial_;
     e.registered = true;
-    e.pose.scale = {NAN, NAN, NAN};  // no pose yet: readPose makes the box
-    e.poseKnown = false;
+    e.pose.scale = {NAN, NAN, NAN};  // no pose yet: takePose makes the box
+    watches_[slot].transform = &e.object->transform();
     collider.slot_.system = this;
     collider.slot_.index = static_cast<int>(slot);
     reportTargets_.reserve(kNestedReports * e.object->components().size());
-    readPose(slot);
+    takePose(slot);
     e.sweepFrom = e.box.center;
     PhysicsBody* body = collider.attachedBody();
     e.body = body != nullptr ? body->slot_.index : -1;
@@ -156,6 +158,7 @@ void PhysicsSystem::removeCollider(Collider& collider) {
     ColliderEntry& e = colliders_[slot];
     ColliderKey key{slot, e.serial};
     e.registered = false;
+    watches_[slot] = PoseWatch{};
     contactBroadphase_->destroyProxy(e.proxy, dispatcher_.get());
     e.proxy = nullptr;
     dropSolid(e);
@@ -172,8 +175,7 @@ void PhysicsSystem::refreshCollider(Collider& collider) {
     ColliderEntry& e = colliders_[slot];
     dropSolid(e);
     e.pose.scale = {NAN, NAN, NAN};  // forces a new box from the new fields
-    e.poseKnown = false;
-    readPose(slot);
+    takePose(slot);
     place(slot);
     if (e.body >= 0) {
         rebuildBody(static_cast<uint32_t>(e.body));
@@ -207,25 +209,6 @@ void PhysicsSystem::place(uint32_t slot) {
         makeSolid(e);
     } else {
         dropSolid(e);
-    }
-}
-
-void PhysicsSystem::updateBounds(uint32_t slot) {
-    ColliderEntry& e = colliders_[slot];
-    if ((e.box.center - e.sweepFrom).sqrLength() > kMaxSweep * kMaxSweep) {
-        e.sweepFrom = e.box.center;  // a teleport, not a motion to sweep
-    }
-    e.changedFor = gathers_;
-    Vec3 lo = componentMin(e.box.center, e.sweepFrom) - e.extent;
-    Vec3 hi = componentMax(e.box.center, e.sweepFrom) + e.extent;
-    contactBroadphase_->setAabb(e.proxy, toBullet(lo), toBullet(hi), dispatcher_.get());
-}
-
-void PhysicsSystem::queueBounds(uint32_t slot) {
-    ColliderEntry& e = colliders_[slot];
-    if (!e.queued) {
-        e.queued = true;
-        boundsQueue_.push_back(slot);
     }
 }
 

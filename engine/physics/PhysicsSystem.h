@@ -31,6 +31,11 @@
 // Ray casts and contacts see colliders as they stood at the last physics step, or
 // when they were enabled; syncTransforms brings them up to date between steps
 // (for ray casts while game time stands still).
+//
+// Pooled objects leave play and come back often: a slot keeps its Bullet objects
+// for the next collider or body in it, the tables take room for a level up front
+// and the step's buffers grow with them, so neither a step nor a collider or body
+// enabled again reaches the heap.
 #pragma once
 
 #include <cstdint>
@@ -107,6 +112,7 @@ class PhysicsSystem final : public System, private ContactTracker::Sink {
     friend class PhysicsBody;
     struct Pose;
     struct KeptParts;
+    struct PoseWatch;
     struct ColliderEntry;
     struct BodyEntry;
     struct RayQuery;
@@ -131,6 +137,9 @@ class PhysicsSystem final : public System, private ContactTracker::Sink {
     void freeColliderSlot(uint32_t slot);
     void fitColliderBuffers();
     bool readPose(uint32_t slot);
+    bool takePose(uint32_t slot);
+    void turnBox(uint32_t slot, const Pose& now);
+    void moveSolid(ColliderEntry& entry);
     void place(uint32_t slot);
     void updateBounds(uint32_t slot);
     void queueBounds(uint32_t slot);
@@ -157,18 +166,23 @@ class PhysicsSystem final : public System, private ContactTracker::Sink {
     bool isRegistered(ColliderKey key) const override;
     void report(ContactPhase phase, ColliderKey to, ColliderKey other,
                 const ContactTracker::State& state) override;
+    Collider* colliderAt(ColliderKey key, Handle handle) const;
+    bool tell(Component& component, ContactPhase phase, ColliderKey other, Handle otherHandle,
+              const ContactTracker::State& state);
     void call(Component& component, ContactPhase phase, Collider& other);
 
     World& world_;
     // The tables come before the Bullet worlds so that those are torn down first,
     // while the objects they still list are alive.
     std::vector<ColliderEntry> colliders_;
+    std::vector<PoseWatch> watches_;  // slot for slot with colliders_
     std::vector<uint32_t> freeColliders_;
     std::vector<BodyEntry> bodies_;
     std::vector<uint32_t> freeBodies_;
     std::unique_ptr<btEmptyShape> noShape_;  // the shape of every dynamic body of triggers only
     uint64_t nextSerial_ = 0;
     int dynamicBodies_ = 0;
+    int addedBodies_ = 0;      // bodies in the dynamics world
     bool rigidAwake_ = false;  // a dynamic body is awake, or was added, woken or moved
     bool solidMoved_ = false;  // a fixed or kinematic solid moved since the last step
     uint64_t rigidSteps_ = 0;

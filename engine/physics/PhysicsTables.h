@@ -38,6 +38,13 @@ struct PhysicsSystem::KeptParts {
     Vec3 bodyHalf;                             // the half size bodyBox was made with
 };
 
+// Whether a collider's transform moved since its pose was taken, kept beside the
+// table (slot for slot) so that the step's look at every collider touches little.
+struct PhysicsSystem::PoseWatch {
+    const Transform* transform = nullptr;  // its object's; null for a free or leaving slot
+    uint32_t seenMoves = 0;                // the transform's moves() when the pose was taken
+};
+
 struct PhysicsSystem::ColliderEntry {
     Collider* collider = nullptr;  // null: a free slot
     Handle handle;                 // resolves the collider while it leaves
@@ -50,12 +57,12 @@ struct PhysicsSystem::ColliderEntry {
     int nextOnBody = -1;                 // the next collider slot of the same body, or -1
     int group = 0;                       // contact broadphase group
     Pose pose;                           // the pose `box` was made from
-    bool poseKnown = false;              // false: the next read makes the box anew
-    uint32_t seenMoves = 0;              // the transform's moves() when `pose` was read
     Obb box;                             // the world box now
+    bool unturned = true;                // box.isAxisAligned()
     Vec3 extent{0.5f, 0.5f, 0.5f};       // box.boundsExtent(), kept while it only moves
     Vec3 offset;                         // from the object's position to the box centre
     Vec3 sweepFrom;                      // the box centre at the last step
+    Vec3 motion;                         // of the box centre over this step, once gathered
     uint64_t changedFor = 0;             // the last gather whose bounds it changed before
     btBroadphaseProxy* proxy = nullptr;  // in the contact broadphase
     KeptParts kept;
