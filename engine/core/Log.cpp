@@ -4,6 +4,35 @@
 
 namespace engine {
 
+Log::Log() {
+    line_.reserve(kLineRoom);
+}
+
+void Log::setCapture(bool on) {
+    capture_ = on;
+    if (on) {
+        fillStock();
+    }
+}
+
+void Log::clearCapture() {
+    entries_.clear();
+    if (capture_) {
+        fillStock();
+    }
+}
+
+void Log::fillStock() {
+    stock_.reserve(kStockedEntries);
+    while (stock_.size() < kStockedEntries) {
+        LogEntry& e = stock_.emplace_back();
+        e.message.reserve(kStockedMessageRoom);
+        e.context.reserve(kStockedContextRoom);
+    }
+    // Room for every stocked entry: taking one never grows the list.
+    entries_.reserve(entries_.size() + stock_.size());
+}
+
 void Log::info(std::string_view message, std::string_view context) {
     write(LogLevel::Info, message, context);
 }
@@ -33,21 +62,28 @@ bool Log::contains(std::string_view text) const {
 }
 
 void Log::write(LogLevel level, std::string_view message, std::string_view context) {
-    const char* tag = level == LogLevel::Error ? "[error] " : "[info] ";
-    std::string line = tag;
-    line.append(message);
+    line_.assign(level == LogLevel::Error ? "[error] " : "[info] ");
+    line_.append(message);
     if (!context.empty()) {
-        line.append(" (").append(context).append(")");
+        line_.append(" (").append(context).append(")");
     }
     if (stderr_) {
-        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fprintf(stderr, "%s\n", line_.c_str());
     }
     if (file_.is_open()) {
-        file_ << line << '\n';
+        file_ << line_ << '\n';
         file_.flush();
     }
     if (capture_) {
-        entries_.push_back({level, std::string(message), std::string(context)});
+        LogEntry entry;
+        if (!stock_.empty()) {
+            entry = std::move(stock_.back());
+            stock_.pop_back();
+        }
+        entry.level = level;
+        entry.message.assign(message);
+        entry.context.assign(context);
+        entries_.push_back(std::move(entry));
     }
 }
 

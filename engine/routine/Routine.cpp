@@ -1,9 +1,18 @@
 #include "engine/routine/Routine.h"
 
+#include "engine/routine/RoutineFrames.h"
 #include "engine/routine/Routines.h"
 #include "engine/scene/World.h"
 
 namespace engine {
+
+void* Routine::promise_type::operator new(std::size_t bytes) {
+    return RoutineFrames::allocate(bytes);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t bytes) noexcept {
+    RoutineFrames::deallocate(frame, bytes);
+}
 
 Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {

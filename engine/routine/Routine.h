@@ -15,6 +15,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -62,6 +63,11 @@ class Routine {
         World* world = nullptr;
         Wait wait;
         std::exception_ptr error;
+
+        // Frames live in kept blocks (RoutineFrames): a routine whose frame size
+        // has run on this thread before is made without allocating.
+        static void* operator new(std::size_t bytes);
+        static void operator delete(void* frame, std::size_t bytes) noexcept;
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/routine/RoutineFrames.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
@@ -25,6 +26,15 @@ void Routines::onAfterUpdate(World&) {
 
 void Routines::onComponentStops(World&, Handle component) {
     stopAllOf(component);
+}
+
+Routines::Routines(World& world) : world_(world) {
+    entries_.reserve(kEntriesReserved);
+    ended_.reserve(kEntriesReserved);
+    for (std::size_t bytes = RoutineFrames::kClassBytes; bytes <= kFramesReservedUpTo;
+         bytes += RoutineFrames::kClassBytes) {
+        RoutineFrames::reserve(bytes, kFramesReservedPerSize);
+    }
 }
 
 Routines::~Routines() {
@@ -144,12 +154,23 @@ void Routines::step() {
 }
 
 void Routines::collect() {
-    auto keep = std::stable_partition(entries_.begin(), entries_.end(),
-                                      [&](const Entry& e) { return !e.ended || e.id == running_; });
-    for (auto it = keep; it != entries_.end(); ++it) {
-        it->coroutine.destroy();
+    // The entries kept close up in order; then the ended frames are freed, in
+    // order (freeing runs the destructors of a routine's locals). A collect
+    // inside one of those destructors frees its own frames above `first`.
+    std::size_t first = ended_.size();
+    std::size_t kept = 0;
+    for (Entry& e : entries_) {
+        if (!e.ended || e.id == running_) {
+            entries_[kept++] = e;
+        } else {
+            ended_.push_back(e.coroutine);
+        }
     }
-    entries_.erase(keep, entries_.end());
+    entries_.resize(kept);
+    for (std::size_t i = first; i < ended_.size(); ++i) {
+        ended_[i].destroy();
+    }
+    ended_.resize(first);
 }
 
 }  // namespace engine

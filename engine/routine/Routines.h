@@ -28,7 +28,7 @@ class Routines final : public System {
     // The world's scheduler, added on first use (World::routines()).
     static Routines& of(World& world);
 
-    explicit Routines(World& world) : world_(world) {}
+    explicit Routines(World& world);
     Routines(const Routines&) = delete;
     Routines& operator=(const Routines&) = delete;
     ~Routines() override;
@@ -52,6 +52,14 @@ class Routines final : public System {
     void step();
 
   private:
+    // Room the kept lists have from the start, so that the first frames to run
+    // or end more routines than ever before do not grow them.
+    static constexpr std::size_t kEntriesReserved = 64;
+    // Frame blocks kept from the start for each frame size up to kFramesReservedUpTo
+    // bytes, so the first routines of a size do not allocate either.
+    static constexpr std::size_t kFramesReservedPerSize = 4;
+    static constexpr std::size_t kFramesReservedUpTo = 512;
+
     struct Entry {
         uint32_t id = 0;
         Handle host;
@@ -65,6 +73,7 @@ class Routines final : public System {
 
     World& world_;
     std::vector<Entry> entries_;
+    std::vector<Routine::CoroutineHandle> ended_;  // collect's frames to free, kept between frames
     uint32_t nextId_ = 1;
     uint32_t running_ = 0;
 };

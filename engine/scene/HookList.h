@@ -64,6 +64,8 @@ class HookList {
     }
     // Number of members, holes included.
     std::size_t size() const { return entries_.size(); }
+    // Makes room for `count` members (holes included) before the list first grows.
+    void reserve(std::size_t count) { entries_.reserve(count); }
 
   private:
     static constexpr std::size_t kIdle = std::numeric_limits<std::size_t>::max();

@@ -12,7 +12,6 @@
 #include <array>
 #include <cmath>
 #include <exception>
-#include <functional>
 
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
@@ -119,6 +118,22 @@ World::World(std::unique_ptr<Clock> clock, uint64_t seed)
     generation_ = free->generation;
     t_last.world = index_;
     t_last.worldGeneration = generation_;
+    reserveLists();
+}
+
+void World::reserveLists() {
+    pendingFirstFrame_.reserve(kListsReserved);
+    destroyQueue_.reserve(kListsReserved);
+    roots_.reserve(kListsReserved);
+    for (HookList<Component>& list : componentHooks_) {
+        list.reserve(kListsReserved);
+    }
+    systems_.reserve(kSystemsReserved);
+    systemTraits_.reserve(kSystemsReserved);
+    systemSlots_.reserve(kSystemTypesReserved);
+    for (HookList<System>& list : systemHooks_) {
+        list.reserve(kSystemsReserved);
+    }
 }
 
 World::~World() {
@@ -250,32 +265,43 @@ void World::destroyImmediate(Component& component) {
     destroyComponentNow(component);
 }
 
-void World::forEachInTree(SceneObject& root, const std::function<void(SceneObject&)>& visit) {
+template <class Visit>
+void World::forEachInTree(SceneObject& root, Visit&& visit) {
     // Handles, not pointers: a step may destroy or re-parent parts of the tree.
-    std::vector<Handle> stack{root.handle()};
+    HandleStack::Segment stack(walkHandles_);
+    stack.push(root.handle());
     while (!stack.empty()) {
-        auto* o = static_cast<SceneObject*>(lookup(stack.back()));
-        stack.pop_back();
+        Handle h = stack.pop();
+        auto* o = static_cast<SceneObject*>(lookup(h));
         if (o == nullptr) {
             continue;
         }
         visit(*o);
-        std::vector<Handle> children = childHandles(o->transform_);
-        stack.insert(stack.end(), children.rbegin(), children.rend());
+        if ((o = static_cast<SceneObject*>(lookup(h))) == nullptr) {
+            continue;  // the visit destroyed it, and its subtree with it
+        }
+        const std::vector<Transform*>& children = o->transform_.children_;
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            stack.push((*it)->object().handle());
+        }
     }
 }
 
 void World::callDestroySteps(SceneObject& root) {
     forEachInTree(root, [&](SceneObject& o) {
-        for (Handle h : componentHandles(o)) {
-            if (auto* c = static_cast<Component*>(lookup(h))) {
+        HandleStack::Segment components(walkHandles_);
+        pushComponentHandles(o, components);
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            if (auto* c = static_cast<Component*>(lookup(components[i]))) {
                 disableComponent(*c);
             }
         }
     });
     forEachInTree(root, [&](SceneObject& o) {
-        for (Handle h : componentHandles(o)) {
-            auto* c = static_cast<Component*>(lookup(h));
+        HandleStack::Segment components(walkHandles_);
+        pushComponentHandles(o, components);
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            auto* c = static_cast<Component*>(lookup(components[i]));
             if (c != nullptr && c->created_) {
                 c->created_ = false;
                 guarded(*c, "onDestroy", [&] { c->onDestroy(); });
@@ -338,10 +364,13 @@ void World::destroyComponentNow(Component& c) {
 void World::processDestroyQueue() {
     // Destruction steps may ask for more destruction; keep going until none is left.
     while (!destroyQueue_.empty()) {
-        std::vector<Handle> batch;
-        batch.swap(destroyQueue_);
-        for (Handle h : batch) {
-            EngineObject* target = lookup(h);
+        HandleStack::Segment batch(walkHandles_);
+        for (Handle h : destroyQueue_) {
+            batch.push(h);
+        }
+        destroyQueue_.clear();
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            EngineObject* target = lookup(batch[i]);
             if (auto* o = dynamic_cast<SceneObject*>(target)) {
                 destroyObjectNow(*o);
             } else if (auto* c = dynamic_cast<Component*>(target)) {
@@ -354,15 +383,18 @@ void World::processDestroyQueue() {
 // ==== Frame loop =============================================================
 
 void World::runFirstFrameSteps() {
+    // The components still waiting close up at the front of the list, in order,
+    // as it is walked: a step only ever appends to it.
     std::size_t count = pendingFirstFrame_.size();
-    stillWaiting_.clear();
+    std::size_t waiting = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        auto* c = static_cast<Component*>(lookup(pendingFirstFrame_[i]));
+        Handle h = pendingFirstFrame_[i];
+        auto* c = static_cast<Component*>(lookup(h));
         if (c == nullptr || c->started_) {
             continue;
         }
         if (!c->enableCalled_ || c->destroyPending_) {
-            stillWaiting_.push_back(pendingFirstFrame_[i]);
+            pendingFirstFrame_[waiting++] = h;
             continue;
         }
         c->started_ = true;
@@ -371,11 +403,9 @@ void World::runFirstFrameSteps() {
             guarded(*c, "onFirstFrame", [&] { c->onFirstFrame(); });
         }
     }
-    // Components created during these steps wait for the next frame.
-    stillWaiting_.insert(stillWaiting_.end(),
-                         pendingFirstFrame_.begin() + static_cast<std::ptrdiff_t>(count),
-                         pendingFirstFrame_.end());
-    pendingFirstFrame_.swap(stillWaiting_);
+    // Components created during these steps wait for the next frame, after those.
+    pendingFirstFrame_.erase(pendingFirstFrame_.begin() + static_cast<std::ptrdiff_t>(waiting),
+                             pendingFirstFrame_.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void World::relist(Component& c) {

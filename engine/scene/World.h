@@ -44,6 +44,7 @@
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/HandleStack.h"
 #include "engine/scene/HookList.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/System.h"
@@ -216,9 +217,19 @@ class World {
     };
     class Running;
 
+    // Room the world's kept lists have from the start, so that the first frames
+    // to walk, queue or wait for more than ever before do not grow them.
+    static constexpr std::size_t kWalkHandlesReserved = 1024;
+    static constexpr std::size_t kListsReserved = 256;
+    static constexpr std::size_t kSystemsReserved = 32;
+    static constexpr std::size_t kSystemTypesReserved = 64;
+    // Room a copy's component list has for components added to it later.
+    static constexpr std::size_t kComponentsAddedToCopies = 2;
+
     static void eraseFromList(std::vector<Transform*>& list, Transform* t);
-    static std::vector<Handle> componentHandles(const SceneObject& object);
-    static std::vector<Handle> childHandles(const Transform& t);
+    static void pushComponentHandles(const SceneObject& object, HandleStack::Segment& out);
+    static void pushChildHandles(const Transform& t, HandleStack::Segment& out);
+    void reserveLists();
     template <class Visit>
     void walkActive(Visit&& visit) const;
     SceneObject& newObject(std::string name, Transform* parent, bool isTemplate);
@@ -228,6 +239,7 @@ class World {
     void reparent(SceneObject& object, Transform* parent);
     void refreshActive(SceneObject& object);
     void applyActive(SceneObject& object, bool parentActive);
+    bool applyActiveToComponents(SceneObject& object, bool now);
     void refreshEnabled(Component& component);
     void createAndEnable(Component& component);
     void disableComponent(Component& component);
@@ -236,7 +248,8 @@ class World {
     void remapReferences(SceneObject& copy, const std::vector<std::pair<Handle, Handle>>& remap);
     void destroyObjectNow(SceneObject& object);
     void destroyComponentNow(Component& component);
-    void forEachInTree(SceneObject& root, const std::function<void(SceneObject&)>& visit);
+    template <class Visit>
+    void forEachInTree(SceneObject& root, Visit&& visit);
     void callDestroySteps(SceneObject& root);
     void freeTree(SceneObject& object);
     void processDestroyQueue();
@@ -292,8 +305,8 @@ class World {
     std::array<HookList<Component>, kComponentHookListCount> componentHooks_;
     uint64_t nextComponentOrder_ = 1;
     std::vector<Handle> pendingFirstFrame_;
-    std::vector<Handle> stillWaiting_;  // runFirstFrameSteps' scratch, kept between frames
     std::vector<Handle> destroyQueue_;
+    HandleStack walkHandles_{kWalkHandlesReserved};  // every walk's handles, kept between frames
     float physicsAccumulator_ = 0.0f;
 };
 

@@ -13,22 +13,16 @@
 
 namespace engine {
 
-std::vector<Handle> World::componentHandles(const SceneObject& object) {
-    std::vector<Handle> out;
-    out.reserve(object.components_.size());
+void World::pushComponentHandles(const SceneObject& object, HandleStack::Segment& out) {
     for (const auto& c : object.components_) {
-        out.push_back(c->handle());
+        out.push(c->handle());
     }
-    return out;
 }
 
-std::vector<Handle> World::childHandles(const Transform& t) {
-    std::vector<Handle> out;
-    out.reserve(t.childCount());
+void World::pushChildHandles(const Transform& t, HandleStack::Segment& out) {
     for (const Transform* c : t.children()) {
-        out.push_back(c->object().handle());
+        out.push(c->object().handle());
     }
-    return out;
 }
 
 // ==== Slots ==================================================================
@@ -49,6 +43,8 @@ void World::registerObject(EngineObject& object) {
     } else {
         index = static_cast<uint32_t>(slots_.size());
         slots_.push_back({});
+        // Room for every slot to be free at once: freeing never grows the list.
+        freeSlots_.reserve(slots_.capacity());
     }
     slots_[index].object = &object;
     object.world_ = this;
@@ -114,7 +110,28 @@ void World::applyActive(SceneObject& object, bool parentActive) {
     }
     object.activeInHierarchy_ = now;
     Handle self = object.handle();
-    for (Handle h : componentHandles(object)) {
+    if (!applyActiveToComponents(object, now)) {
+        return;
+    }
+    HandleStack::Segment children(walkHandles_);
+    pushChildHandles(object.transform_, children);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        auto* child = static_cast<SceneObject*>(lookup(children[i]));
+        if (child != nullptr && child->transform_.parent_ == &object.transform_) {
+            applyActive(*child, object.activeInHierarchy_);
+        }
+        if (lookup(self) == nullptr) {
+            return;  // a child's step destroyed the object
+        }
+    }
+}
+
+bool World::applyActiveToComponents(SceneObject& object, bool now) {
+    Handle self = object.handle();
+    HandleStack::Segment components(walkHandles_);
+    pushComponentHandles(object, components);
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        Handle h = components[i];
         auto* c = static_cast<Component*>(lookup(h));
         if (c == nullptr) {
             continue;
@@ -126,15 +143,10 @@ void World::applyActive(SceneObject& object, bool parentActive) {
             disableComponent(*c);
         }
         if (lookup(self) == nullptr || object.activeInHierarchy_ != now) {
-            return;  // a step destroyed or re-toggled the object; that call finished the job
+            return false;  // a step destroyed or re-toggled the object; that call finished the job
         }
     }
-    for (Handle h : childHandles(object.transform_)) {
-        auto* child = static_cast<SceneObject*>(lookup(h));
-        if (child != nullptr && child->transform_.parent_ == &object.transform_) {
-            applyActive(*child, object.activeInHierarchy_);
-        }
-    }
+    return true;
 }
 
 void World::reparent(SceneObject& object, Transform* parent) {
@@ -168,6 +180,9 @@ SceneObject& World::cloneTree(const SceneObject& original, Transform* parent,
     t.localScale_ = original.transform_.localScale_;
     t.markDirty();  // a root copy starts clean; its cached world pose must follow the new locals
     remap.emplace_back(original.handle(), copy.handle());
+    // Room for the components added to a copy at run time (a falling piece gets a
+    // body and a collider), so adding them does not grow the list.
+    copy.components_.reserve(original.components_.size() + kComponentsAddedToCopies);
     for (const auto& c : original.components_) {
         if (c->destroyPending_) {
             continue;

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
@@ -59,6 +61,19 @@ Routine reuseWait(const engine::WaitSeconds& wait, int* ticks) {
     }
 }
 
+// Notes "<label>.tick" at every resume, and "<label>.freed" when its frame is freed.
+Routine tickUntilStopped(std::vector<std::string>* journal, std::string label) {
+    struct NoteWhenFreed {
+        std::vector<std::string>* journal;
+        std::string label;
+        ~NoteWhenFreed() { journal->push_back(label + ".freed"); }
+    } note{journal, label};
+    while (true) {
+        co_await engine::WaitFrame{};
+        journal->push_back(label + ".tick");
+    }
+}
+
 Routine throwAfterAFrame() {
     co_await engine::WaitFrame{};
     throw std::runtime_error("routine broke");
@@ -91,6 +106,24 @@ TEST_F(RoutineFixture, RunsAtOnceToItsFirstWaitThenOncePerFrame) {
     frames(2);
     EXPECT_EQ(count, 4);
     EXPECT_FALSE(world.routines().isRunning(h));
+}
+
+TEST_F(RoutineFixture, RoutinesEndedTogetherAreFreedInStartOrderAndTheRestKeepTheirOrder) {
+    std::vector<std::string> journal;
+    std::vector<RoutineHandle> started;
+    for (const char* label : {"A", "B", "C", "D", "E"}) {
+        started.push_back(host->startRoutine(tickUntilStopped(&journal, label)));
+    }
+    host->stopRoutine(started[3]);
+    host->stopRoutine(started[0]);
+    host->stopRoutine(started[2]);
+    frames(1);
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"B.tick", "E.tick", "A.freed", "C.freed", "D.freed"}));
+    journal.clear();
+    host->stopAllRoutines();
+    frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"B.freed", "E.freed"}));
 }
 
 TEST_F(RoutineFixture, GameTimeStallsAtTimeScaleZeroWhileRealTimeRuns) {
