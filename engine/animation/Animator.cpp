@@ -112,10 +112,22 @@ void Animator::restart() {
     previous_ = {};
     frozen_.clear();
     targets_.clear();
-    if (controller_) {
-        current_.state = machine().defaultState;
-        targets_.resize(machine().clips.size());
+    tracks_.clear();
+    if (!controller_) {
+        return;
     }
+    current_.state = machine().defaultState;
+    // Room for every clip's tracks now, so a clip first played (or a blend frozen)
+    // mid-game grows nothing; a restart reuses the room it had.
+    std::size_t total = 0;
+    std::size_t mostTracks = 0;
+    for (const AnimationClip& clip : machine().clips) {
+        targets_.push_back({total, false});
+        total += clip.tracks.size();
+        mostTracks = std::max(mostTracks, clip.tracks.size());
+    }
+    tracks_.resize(total);
+    frozen_.reserve(mostTracks);
 }
 
 bool Animator::sync() {
@@ -252,9 +264,9 @@ void Animator::freezePose(int state) {
     frozen_.clear();
     int clipIndex = machine().states[static_cast<std::size_t>(state)].clip;
     const AnimationClip& clip = machine().clips[static_cast<std::size_t>(clipIndex)];
-    const ClipTargets& to = targets(clipIndex);
+    const TrackTarget* to = targets(clipIndex);
     for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
-        const SceneObject* target = to.objects[i].get();
+        const SceneObject* target = to[i].object.get();
         frozen_.push_back(target != nullptr ? poseOf(*target, clip.tracks[i].property)
                                             : PoseValue{});
     }
@@ -379,17 +391,18 @@ void Animator::startTransition(const AnimatorTransition& t) {
 
 // ==== Pose ===================================================================
 
-Animator::ClipTargets& Animator::targets(int clip) {
+Animator::TrackTarget* Animator::targets(int clip) {
     ClipTargets& ct = targets_[static_cast<std::size_t>(clip)];
+    TrackTarget* out = tracks_.data() + ct.first;
     if (ct.bound) {
-        return ct;
+        return out;
     }
     ct.bound = true;
     const AnimationClip& c = machine().clips[static_cast<std::size_t>(clip)];
-    for (const AnimationTrack& track : c.tracks) {
+    for (std::size_t i = 0; i < c.tracks.size(); ++i) {
+        const AnimationTrack& track = c.tracks[i];
         Transform* t = transform().find(track.path);
-        ct.objects.push_back(t ? Ref<SceneObject>(t->object()) : Ref<SceneObject>());
-        ct.cursors.push_back(0);
+        out[i] = {t ? Ref<SceneObject>(t->object()) : Ref<SceneObject>(), 0};
         if (t == nullptr) {
             std::string file =
                 controller_->path().empty() ? "the controller" : "'" + controller_->path() + "'";
@@ -400,40 +413,40 @@ Animator::ClipTargets& Animator::targets(int clip) {
                                 object().name());
         }
     }
-    return ct;
+    return out;
 }
 
 void Animator::writePose() {
     int clipIndex = machine().states[static_cast<std::size_t>(current_.state)].clip;
     const AnimationClip& clip = machine().clips[static_cast<std::size_t>(clipIndex)];
-    ClipTargets& to = targets(clipIndex);
+    TrackTarget* to = targets(clipIndex);
     float t = clip.localTime(current_.time, current_.pass);
 
     const AnimationClip* old = nullptr;
-    ClipTargets* from = nullptr;
+    TrackTarget* from = nullptr;
     float oldT = 0.0f;
     float weight = 1.0f;
     if (previous_.state >= 0) {
         int oldIndex = machine().states[static_cast<std::size_t>(previous_.state)].clip;
         old = &machine().clips[static_cast<std::size_t>(oldIndex)];
-        from = &targets(oldIndex);
+        from = targets(oldIndex);
         oldT = old->localTime(previous_.time, previous_.pass);
         weight = blendElapsed_ / blendDuration_;
     }
 
     for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
-        SceneObject* target = to.objects[i].get();
+        SceneObject* target = to[i].object.get();
         if (target == nullptr) {
             continue;
         }
         const AnimationTrack& track = clip.tracks[i];
-        PoseValue v = track.sample(t, to.cursors[i]);
+        PoseValue v = track.sample(t, to[i].cursor);
         if (!frozen_.empty()) {
             v = blendPose(track.property, frozen_[i], v, blendElapsed_ / blendDuration_);
         } else if (old != nullptr) {
             if (int j = matchingTrack(*old, track); j >= 0) {
                 const auto k = static_cast<std::size_t>(j);
-                v = blendPose(track.property, old->tracks[k].sample(oldT, from->cursors[k]), v,
+                v = blendPose(track.property, old->tracks[k].sample(oldT, from[k].cursor), v,
                               weight);
             }
         }
@@ -444,9 +457,9 @@ void Animator::writePose() {
     }
     // Properties only the old clip animates hold its pose until the fade ends.
     for (std::size_t j = 0; j < old->tracks.size(); ++j) {
-        SceneObject* target = from->objects[j].get();
+        SceneObject* target = from[j].object.get();
         if (target != nullptr && matchingTrack(clip, old->tracks[j]) < 0) {
-            apply(*target, old->tracks[j].property, old->tracks[j].sample(oldT, from->cursors[j]));
+            apply(*target, old->tracks[j].property, old->tracks[j].sample(oldT, from[j].cursor));
         }
     }
 }

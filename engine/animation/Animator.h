@@ -104,11 +104,16 @@ class Animator : public Component {
         double time = 0.0;
         long long pass = 0;  // the loop pass `time` stood in at the last pose
     };
-    // The objects one clip's tracks animate, found on first use.
+    // What one track animates: its object, found on first use (an empty Ref when
+    // missing), and the key its last sample stood on.
+    struct TrackTarget {
+        Ref<SceneObject> object;
+        std::size_t cursor = 0;
+    };
+    // Where one clip's track targets start in tracks_, and whether they were found.
     struct ClipTargets {
+        std::size_t first = 0;
         bool bound = false;
-        std::vector<Ref<SceneObject>> objects;  // one per track; empty Ref when missing
-        std::vector<std::size_t> cursors;       // per track: the key its last sample stood on
     };
 
     void reset();    // default parameters, then restart()
@@ -123,7 +128,7 @@ class Animator : public Component {
     bool exitTimeReached(const AnimatorTransition& t) const;
     const AnimatorTransition* pickTransition() const;
     void startTransition(const AnimatorTransition& t);
-    ClipTargets& targets(int clip);
+    TrackTarget* targets(int clip);  // the clip's track targets, found on first use
     void writePose();
     void fireEvents(const AnimationClip& clip, const std::vector<const ClipEvent*>& passed,
                     AnimationSystem& system);
@@ -144,6 +149,7 @@ class Animator : public Component {
     float blendDuration_ = 0.0f;
     float blendElapsed_ = 0.0f;
     std::vector<ClipTargets> targets_;           // by clip index
+    std::vector<TrackTarget> tracks_;            // every clip's, clip after clip
     bool enrolled_ = false;                      // listed by the AnimationSystem
     mutable std::vector<std::string> reported_;  // parameter names already logged as bad
 };

@@ -21,7 +21,9 @@ Audio& Audio::of(World& world) {
     return world.addSystem<Audio>(world);
 }
 
-Audio::Audio(World& world) : world_(world), backend_(std::make_unique<SilentAudioBackend>()) {}
+Audio::Audio(World& world) : world_(world), backend_(std::make_unique<SilentAudioBackend>()) {
+    playing_.reserve(kVoiceRoom);
+}
 
 // ==== Backends ===============================================================
 

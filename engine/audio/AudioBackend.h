@@ -7,6 +7,7 @@
 // y up, z forward); a backend converts them to its own.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/math/Vec3.h"
@@ -14,6 +15,10 @@
 namespace engine {
 
 class AudioClip;
+
+// Voices the audio system and its backends make room for up front (as many as a
+// sound device sounds at once), so a sound started mid-game grows no list.
+inline constexpr std::size_t kVoiceRoom = 32;
 
 // Names one voice of a backend; the default value names none.
 struct VoiceId {

@@ -26,7 +26,7 @@ namespace engine {
 class OpenAlAudioBackend final : public AudioBackend {
   public:
     // Most voices sounding at once.
-    static constexpr std::size_t kMaxVoices = 32;
+    static constexpr std::size_t kMaxVoices = kVoiceRoom;
 
     // Opens the device called `deviceName` (empty: the system's default). Null when
     // there is none, with `problem` saying what failed. `log` must outlive the backend.

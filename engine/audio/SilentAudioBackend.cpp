@@ -4,6 +4,11 @@
 
 namespace engine {
 
+SilentAudioBackend::SilentAudioBackend() {
+    voices_.reserve(kVoiceRoom);
+    free_.reserve(kVoiceRoom);
+}
+
 VoiceId SilentAudioBackend::play(const AudioClip& clip, const VoiceSettings& settings) {
     if (clip.length() <= 0.0f) {
         return {};

@@ -13,6 +13,8 @@ namespace engine {
 
 class SilentAudioBackend final : public AudioBackend {
   public:
+    SilentAudioBackend();
+
     const char* name() const override { return "silent"; }
     VoiceId play(const AudioClip& clip, const VoiceSettings& settings) override;
     void update(VoiceId voice, const VoiceSettings& settings) override;

@@ -19,30 +19,40 @@ struct Overloaded : Ts... {
 template <class... Ts>
 Overloaded(Ts...) -> Overloaded<Ts...>;
 
+using Pulse = ControllerHapticsBackend::Pulse;
+
 // The feel of each request, tuned by hand on a controller.
-std::vector<ControllerHapticsBackend::Pulse> presetPattern(HapticPreset preset) {
+constexpr Pulse kSoftImpact[] = {{0.15f, 0.35f, 0.04f, 0.0f}};
+constexpr Pulse kMediumImpact[] = {{0.4f, 0.6f, 0.06f, 0.0f}};
+constexpr Pulse kHeavyImpact[] = {{0.9f, 0.8f, 0.09f, 0.0f}};
+constexpr Pulse kFailure[] = {
+    {0.7f, 0.4f, 0.08f, 0.07f}, {0.7f, 0.4f, 0.08f, 0.07f}, {1.0f, 0.6f, 0.2f, 0.0f}};
+constexpr Pulse kPop[] = {{0.5f, 0.7f, 0.03f, 0.0f}};
+constexpr Pulse kPeek[] = {{0.2f, 0.5f, 0.02f, 0.0f}};
+constexpr Pulse kDefault[] = {{1.0f, 1.0f, 0.4f, 0.0f}};
+
+std::span<const Pulse> presetPattern(HapticPreset preset) {
     switch (preset) {
         case HapticPreset::SoftImpact:
-            return {{0.15f, 0.35f, 0.04f, 0.0f}};
+            return kSoftImpact;
         case HapticPreset::MediumImpact:
-            return {{0.4f, 0.6f, 0.06f, 0.0f}};
+            return kMediumImpact;
         case HapticPreset::HeavyImpact:
-            return {{0.9f, 0.8f, 0.09f, 0.0f}};
+            return kHeavyImpact;
         case HapticPreset::Failure:
-            return {
-                {0.7f, 0.4f, 0.08f, 0.07f}, {0.7f, 0.4f, 0.08f, 0.07f}, {1.0f, 0.6f, 0.2f, 0.0f}};
+            return kFailure;
     }
     return {};
 }
 
-std::vector<ControllerHapticsBackend::Pulse> vibrationPattern(Vibration vibration) {
+std::span<const Pulse> vibrationPattern(Vibration vibration) {
     switch (vibration) {
         case Vibration::Pop:
-            return {{0.5f, 0.7f, 0.03f, 0.0f}};
+            return kPop;
         case Vibration::Peek:
-            return {{0.2f, 0.5f, 0.02f, 0.0f}};
+            return kPeek;
         case Vibration::Default:
-            return {{1.0f, 1.0f, 0.4f, 0.0f}};
+            return kDefault;
     }
     return {};
 }
@@ -62,8 +72,7 @@ ControllerHapticsBackend::~ControllerHapticsBackend() {
     }
 }
 
-std::vector<ControllerHapticsBackend::Pulse> ControllerHapticsBackend::pattern(
-    const HapticRequest& request) {
+std::span<const Pulse> ControllerHapticsBackend::pattern(const HapticRequest& request) {
     return std::visit(Overloaded{[](HapticPreset p) { return presetPattern(p); },
                                  [](Vibration v) { return vibrationPattern(v); }},
                       request);

@@ -13,7 +13,7 @@
 #include <SDL2/SDL_gamecontroller.h>
 
 #include <cstddef>
-#include <vector>
+#include <span>
 
 #include "engine/core/Log.h"
 #include "engine/haptics/HapticsBackend.h"
@@ -42,8 +42,8 @@ class ControllerHapticsBackend final : public HapticsBackend {
     void advance(float realSeconds) override;
 
   private:
-    // The pulses `request` plays.
-    static std::vector<Pulse> pattern(const HapticRequest& request);
+    // The pulses `request` plays (a constant table: playing allocates nothing).
+    static std::span<const Pulse> pattern(const HapticRequest& request);
     // True when a controller with rumble is open (starting SDL and looking for one if not).
     bool connect();
     bool startSubsystem();
@@ -51,12 +51,12 @@ class ControllerHapticsBackend final : public HapticsBackend {
 
     Log& log_;
     SDL_GameController* controller_ = nullptr;
-    bool started_ = false;       // the SDL subsystem is up
-    bool startFailed_ = false;   // it would not start: never try again
-    bool noneLogged_ = false;    // "no controller" was said already
-    std::vector<Pulse> pulses_;  // the pattern in progress
-    std::size_t next_ = 0;       // its next pulse
-    float wait_ = 0.0f;          // seconds until that pulse
+    bool started_ = false;           // the SDL subsystem is up
+    bool startFailed_ = false;       // it would not start: never try again
+    bool noneLogged_ = false;        // "no controller" was said already
+    std::span<const Pulse> pulses_;  // the pattern in progress
+    std::size_t next_ = 0;           // its next pulse
+    float wait_ = 0.0f;              // seconds until that pulse
 };
 
 }  // namespace engine

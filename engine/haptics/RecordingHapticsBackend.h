@@ -2,6 +2,7 @@
 // tests (and headless runs) can see what the game asked for.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/haptics/HapticsBackend.h"
@@ -10,8 +11,14 @@ namespace engine {
 
 class RecordingHapticsBackend final : public HapticsBackend {
   public:
+    // Room for a long headless session's requests (a shipped level asks for about a
+    // hundred), made up front so recording one allocates nothing.
+    static constexpr std::size_t kRoom = 1024;
+
     // A backend that says presets are supported or not, as a device would.
-    explicit RecordingHapticsBackend(bool presets = true) : presets_(presets) {}
+    explicit RecordingHapticsBackend(bool presets = true) : presets_(presets) {
+        requests_.reserve(kRoom);
+    }
 
     const char* name() const override { return "recording"; }
     bool supportsPresets() override { return presets_; }

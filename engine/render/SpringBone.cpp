@@ -9,6 +9,15 @@ namespace engine {
 
 namespace {
 constexpr float kLongestStep = 1.0f / 60.0f;  // game seconds per sub-step, at most
+// Bones a noted list has room for from its first note, so a chain changed mid-game
+// (a belt cut at one of its bones) is noted without growing it.
+constexpr std::size_t kNotedRoom = 4;
+
+// Notes the chains or exclusions as they are now, into `noted`.
+void note(std::vector<Ref<SceneObject>>& noted, const std::vector<Ref<SceneObject>>& now) {
+    noted.reserve(std::max(kNotedRoom, now.size()));
+    noted.assign(now.begin(), now.end());
+}
 
 bool isFlattened(const Transform& t) {
     Vec3 s = t.lossyScale();
@@ -18,23 +27,22 @@ bool isFlattened(const Transform& t) {
 
 void SpringBone::reset() {
     restorePoses();
-    joints_ = collectJoints();
-    collectedRoots_ = chainRoots;
-    collectedExcluded_ = excluded;
+    collectJoints(joints_);
+    note(collectedRoots_, chainRoots);
+    note(collectedExcluded_, excluded);
 }
 
-std::vector<SpringBone::Joint> SpringBone::collectJoints() const {
-    std::vector<Joint> out;
+void SpringBone::collectJoints(std::vector<Joint>& out) const {
+    out.clear();
     if (chainRoots.empty()) {
         collect(transform(), out);
-        return out;
+        return;
     }
     for (const Ref<SceneObject>& root : chainRoots) {
         if (root && !isExcluded(root->transform())) {
             collect(root->transform(), out);
         }
     }
-    return out;
 }
 
 void SpringBone::collect(Transform& node, std::vector<Joint>& out) const {
@@ -57,19 +65,20 @@ void SpringBone::followChanges() {
     if (collectedRoots_ == chainRoots && collectedExcluded_ == excluded) {
         return;
     }
-    std::vector<Joint> fresh = collectJoints();
+    collectJoints(fresh_);
     for (Joint& joint : joints_) {
-        auto kept = std::find_if(fresh.begin(), fresh.end(),
+        auto kept = std::find_if(fresh_.begin(), fresh_.end(),
                                  [&](const Joint& j) { return j.bone == joint.bone; });
-        if (kept != fresh.end()) {
+        if (kept != fresh_.end()) {
             *kept = joint;
         } else if (SceneObject* bone = joint.bone.get()) {
             bone->transform().setLocalPosition(joint.restLocal);
         }
     }
-    joints_ = std::move(fresh);
-    collectedRoots_ = chainRoots;
-    collectedExcluded_ = excluded;
+    joints_.swap(fresh_);
+    fresh_.clear();  // a copy of this component copies no stale joints
+    note(collectedRoots_, chainRoots);
+    note(collectedExcluded_, excluded);
 }
 
 void SpringBone::restorePoses() {

@@ -72,8 +72,9 @@ class SpringBone : public Component {
         Vec3 velocity;   // simulated world velocity
     };
 
-    // The joints the current chains and exclusions give, each at its pose and at rest.
-    std::vector<Joint> collectJoints() const;
+    // The joints the current chains and exclusions give, each at its pose and at
+    // rest, into `out` (emptied first: its room is kept across collections).
+    void collectJoints(std::vector<Joint>& out) const;
     void collect(Transform& node, std::vector<Joint>& out) const;
     bool isExcluded(const Transform& node) const;
     // Collects again when the chains or exclusions changed, keeping the motion of
@@ -84,6 +85,7 @@ class SpringBone : public Component {
     void step(float dt);
 
     std::vector<Joint> joints_;
+    std::vector<Joint> fresh_;  // scratch: the joints a change of the chains gives
     std::vector<Ref<SceneObject>> collectedRoots_;     // chainRoots when last collected
     std::vector<Ref<SceneObject>> collectedExcluded_;  // excluded when last collected
 };

@@ -25,8 +25,15 @@ bool isDamage(int code) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+// Built in one buffer: GCC 12 takes the chained + here for an overlapping copy
+// (a false -Wrestrict warning).
 std::string inQuotes(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '\'';
+    quoted += text;
+    quoted += '\'';
+    return quoted;
 }
 
 std::string columnText(sqlite3_stmt* stmt, int column) {
@@ -368,7 +375,8 @@ void SettingsStore::detach() {
     path_.clear();
     persistent_ = false;
     values_.clear();
-    dirty_.clear();
+    changed_.clear();
+    changedCount_ = 0;
     clearAll_ = false;
 }
 
@@ -408,7 +416,10 @@ bool SettingsStore::writeChanges(std::string& problem) {
     if (clearAll_ && !step(deleteEvery_.get(), problem)) {
         return false;
     }
-    for (const std::string& key : dirty_) {
+    for (const auto& [key, changed] : changed_) {
+        if (!changed) {
+            continue;
+        }
         const Value* value = find(key);
         sqlite3_stmt* stmt = value ? upsert_.get() : deleteOne_.get();
         // Bound texts are only borrowed: step() clears the bindings before they can change.
@@ -443,10 +454,11 @@ bool SettingsStore::flush() {
     if (!hasUnflushedChanges()) {
         return true;
     }
-    std::string problem = "no database is open";
+    // The problem text is made only on failure: a flush runs for every coin banked.
+    std::string problem;
     if (db_) {
         if (writeChanges(problem)) {
-            dirty_.clear();
+            lowerMarks();
             clearAll_ = false;
             return true;
         }
@@ -455,10 +467,19 @@ bool SettingsStore::flush() {
             std::string ignored;
             step(rollback_.get(), ignored);
         }
+    } else {
+        problem = "no database is open";
     }
     log_.error("could not save settings" + (path_.empty() ? "" : " to " + inQuotes(path_)) + ": " +
                problem + "; the changes are kept for the next flush");
     return false;
+}
+
+void SettingsStore::lowerMarks() {
+    for (auto& entry : changed_) {
+        entry.second = false;
+    }
+    changedCount_ = 0;
 }
 
 const SettingsStore::Value* SettingsStore::find(std::string_view key) const {
@@ -493,7 +514,18 @@ void SettingsStore::set(std::string_view key, Value value) {
     } else {
         it->second = std::move(value);
     }
-    dirty_.emplace(key);
+    markChanged(key);
+}
+
+void SettingsStore::markChanged(std::string_view key) {
+    auto it = changed_.find(key);
+    if (it == changed_.end()) {
+        it = changed_.emplace(std::string(key), false).first;
+    }
+    if (!it->second) {
+        it->second = true;
+        ++changedCount_;
+    }
 }
 
 void SettingsStore::setInt(std::string_view key, int value) {
@@ -524,12 +556,12 @@ void SettingsStore::deleteKey(std::string_view key) {
         return;
     }
     values_.erase(it);
-    dirty_.emplace(key);
+    markChanged(key);
 }
 
 void SettingsStore::deleteAll() {
     values_.clear();
-    dirty_.clear();
+    lowerMarks();
     clearAll_ = true;
 }
 

@@ -35,7 +35,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <variant>
 
 #include "engine/core/Log.h"
@@ -96,7 +95,7 @@ class SettingsStore {
     // Number of keys currently held.
     std::size_t size() const { return values_.size(); }
     // True when some change has not been flushed yet.
-    bool hasUnflushedChanges() const { return clearAll_ || !dirty_.empty(); }
+    bool hasUnflushedChanges() const { return clearAll_ || changedCount_ != 0; }
 
   private:
     // Hash usable with both std::string and std::string_view keys.
@@ -134,6 +133,8 @@ class SettingsStore {
     bool writeChanges(std::string& problem);
     bool step(sqlite3_stmt* stmt, std::string& problem);
     void set(std::string_view key, Value value);
+    void markChanged(std::string_view key);
+    void lowerMarks();
     const Value* find(std::string_view key) const;
 
     Log& log_;
@@ -148,8 +149,11 @@ class SettingsStore {
     Statement deleteEvery_;
     // The file's rows plus unflushed changes: every read is answered here.
     std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values_;
-    // Keys set or deleted since the last flush; absent from values_ means deleted.
-    std::unordered_set<std::string, KeyHash, std::equal_to<>> dirty_;
+    // Every key set or deleted this session, true when changed since the last
+    // flush (absent from values_ means deleted). A flush only lowers the marks, so
+    // banking coins (a set and a flush each) reuses the key made the first time.
+    std::unordered_map<std::string, bool, KeyHash, std::equal_to<>> changed_;
+    std::size_t changedCount_ = 0;  // marks raised in changed_
     // deleteAll() was called: the next flush empties the table first.
     bool clearAll_ = false;
 };

@@ -25,6 +25,7 @@
 // screenPosition, setScreenPosition) are for widgets of screen canvases.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -93,7 +94,11 @@ class UIRect final : public Component {
     friend class UISystem;
     friend class Widget;
     // The widgets on this object, found again after one of them was enabled or disabled.
+    // Room for a few is made with the rect (at load, or when copied), so a panel
+    // first shown mid-game is laid out without growing it; more grow it once.
     struct WidgetList {
+        static constexpr std::size_t kRoom = 4;  // the shipped objects carry at most two
+        WidgetList() { items.reserve(kRoom); }
         std::vector<Ref<Widget>> items;
         bool stale = true;
     };

@@ -18,6 +18,7 @@ using engine::AnimationSystem;
 using engine::Animator;
 using engine::AnimatorController;
 using engine::SceneObject;
+using engine::Transform;
 using engine::Vec3;
 
 namespace {
@@ -354,4 +355,54 @@ TEST_F(AnimatorFixture, CrossFadeOfNoTimeJumpsAndAnUnknownStateIsLogged) {
     animator->crossFade("Farr", 0.5f);
     EXPECT_TRUE(animator->isInState("Far"));
     EXPECT_TRUE(world.log().contains("Animator.crossFade: no state named \"Farr\""));
+}
+
+// ==== Track targets ====
+
+// Two clips posing different children, each with moving keys: a clip's tracks must
+// reach its own objects whichever clip was bound first.
+constexpr const char* kLiftAndAim = R"json({
+  "clips": [
+    {"name": "Lift", "length": 1, "tracks": [
+      {"path": "Gun", "property": "position",
+       "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [0, 2, 0]}]}]},
+    {"name": "Aim", "length": 1, "tracks": [
+      {"path": "Gun/Sight", "property": "position",
+       "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [4, 0, 0]}]},
+      {"property": "scale",
+       "keys": [{"time": 0, "value": [1, 1, 1]}, {"time": 1, "value": [3, 3, 3]}]}]}
+  ],
+  "states": [{"name": "Lift", "clip": "Lift"}, {"name": "Aim", "clip": "Aim"}]
+})json";
+
+TEST_F(AnimatorFixture, EachClipPosesItsOwnTracksObjects) {
+    SceneObject& gun = world.createObject("Gun", &hand->transform());
+    SceneObject& sight = world.createObject("Sight", &gun.transform());
+    animator->setController(load(kLiftAndAim));
+    frames(30);  // half of Lift
+    EXPECT_NEAR(gun.transform().localPosition().y, 1.0f, 1e-3f);
+    EXPECT_EQ(sight.transform().localPosition(), Vec3{});
+    animator->play("Aim");
+    frames(30);  // half of Aim: the gun keeps Lift's last pose
+    EXPECT_NEAR(sight.transform().localPosition().x, 2.0f, 1e-3f);
+    EXPECT_NEAR(hand->transform().localScale().x, 2.0f, 1e-3f);
+    EXPECT_NEAR(gun.transform().localPosition().y, 1.0f, 1e-3f);
+    EXPECT_EQ(gun.transform().localPosition().x, 0.0f);
+    animator->play("Lift");
+    frames(15);  // Lift again from its start, its tracks still bound
+    EXPECT_NEAR(gun.transform().localPosition().y, 0.5f, 1e-3f);
+    EXPECT_NEAR(sight.transform().localPosition().x, 2.0f, 1e-3f);
+}
+
+TEST_F(AnimatorFixture, ACopyOfAPlayingAnimatorPosesItsOwnChildren) {
+    SceneObject& gun = world.createObject("Gun", &hand->transform());
+    world.createObject("Sight", &gun.transform());
+    animator->setController(load(kLiftAndAim));
+    frames(30);
+    SceneObject& copy = world.instantiate(*hand);
+    Transform* copiedGun = copy.transform().find("Gun");
+    ASSERT_NE(copiedGun, nullptr);
+    frames(15);  // the copy plays Lift from its start; the original goes on
+    EXPECT_NEAR(copiedGun->localPosition().y, 0.5f, 1e-3f);
+    EXPECT_NEAR(gun.transform().localPosition().y, 1.5f, 1e-3f);
 }
