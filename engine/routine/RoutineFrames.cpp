@@ -19,7 +19,7 @@ RoutineFrames::~RoutineFrames() {
     for (std::size_t sizeClass = 0; sizeClass < kClasses; ++sizeClass) {
         while (FreeBlock* block = free_[sizeClass]) {
             free_[sizeClass] = block->next;
-            ::operator delete(block, blockBytes(sizeClass));
+            ::operator delete(block);
         }
     }
     t_stockGone = true;
@@ -43,9 +43,9 @@ void* RoutineFrames::allocate(std::size_t bytes) {
 
 void RoutineFrames::deallocate(void* block, std::size_t bytes) noexcept {
     if (!keeps(bytes)) {
-        ::operator delete(block, bytes);
+        ::operator delete(block);
     } else if (t_stockGone) {
-        ::operator delete(block, blockBytes(classOf(bytes)));
+        ::operator delete(block);
     } else {
         ofThisThread().push(classOf(bytes), block);
     }
