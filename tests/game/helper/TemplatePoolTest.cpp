@@ -59,15 +59,15 @@ struct PopupRig {
     }
 };
 
-// Every node alike: names, active flags, poses, components, materials and texts.
-void ExpectSameTree(const SceneObject& fresh, const SceneObject& pooled) {
+// Every node alike: names, active flags, poses, components, materials and texts;
+// the roots under the same parent.
+void ExpectSameNode(const SceneObject& fresh, const SceneObject& pooled) {
     SCOPED_TRACE(fresh.name());
     EXPECT_EQ(pooled.name(), fresh.name());
     EXPECT_EQ(pooled.activeSelf(), fresh.activeSelf());
     EXPECT_EQ(pooled.activeInHierarchy(), fresh.activeInHierarchy());
     const engine::Transform& f = fresh.transform();
     const engine::Transform& p = pooled.transform();
-    EXPECT_EQ(p.parent(), f.parent());
     EXPECT_EQ(p.localPosition(), f.localPosition());
     EXPECT_EQ(p.localRotation(), f.localRotation());
     EXPECT_EQ(p.localScale(), f.localScale());
@@ -88,8 +88,13 @@ void ExpectSameTree(const SceneObject& fresh, const SceneObject& pooled) {
     }
     ASSERT_EQ(p.childCount(), f.childCount());
     for (std::size_t i = 0; i < f.childCount(); ++i) {
-        ExpectSameTree(f.child(i).object(), p.child(i).object());
+        ExpectSameNode(f.child(i).object(), p.child(i).object());
     }
+}
+
+void ExpectSameTree(const SceneObject& fresh, const SceneObject& pooled) {
+    EXPECT_EQ(pooled.transform().parent(), fresh.transform().parent());
+    ExpectSameNode(fresh, pooled);
 }
 
 }  // namespace
