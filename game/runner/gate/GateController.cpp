@@ -63,6 +63,7 @@ void GateController::onCreate() {
     }
     startScale = transform().localScale();
     PrepareDeactivation();
+    PrepareInnerGates(transform());
     AssignGateText();
     if (shouldIncreaseAmountPerLevel) {
         IncreaseGateAmountPerLevel(numOfIncreasePerLevel, increasePerLevelMultiplier);
@@ -71,6 +72,10 @@ void GateController::onCreate() {
 }
 
 void GateController::PrepareDeactivation() {
+    if (deactivationPrepared) {
+        return;
+    }
+    deactivationPrepared = true;
     for (const engine::Ref<engine::SceneObject>* face : {&PositiveModel, &NegativeModel}) {
         engine::SceneObject* model = face->get();
         engine::Renderer* renderer = model ? model->getComponent<engine::Renderer>() : nullptr;
@@ -83,6 +88,16 @@ void GateController::PrepareDeactivation() {
         engine::SceneObject& shelves = world().createObject("Burst Copies", &transform());
         shelves.setActive(false);
         burst.Fill(*particle, shelves.transform(), 1);
+    }
+}
+
+void GateController::PrepareInnerGates(const engine::Transform& tree) {
+    for (std::size_t i = 0; i < tree.childCount(); ++i) {
+        engine::SceneObject& inner = tree.child(i).object();
+        if (GateController* gate = inner.getComponent<GateController>()) {
+            gate->PrepareDeactivation();
+        }
+        PrepareInnerGates(inner.transform());
     }
 }
 

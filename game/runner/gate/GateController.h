@@ -17,10 +17,11 @@
 // the game controller's positive or negative gate sound; the burst is a copy kept
 // since creation on a shelf under the gate (TemplatePool), so the deactivation
 // copies no tree. Both faces' material copies are made on creation too, so a
-// face first shown in play copies no material. A gate whose parent holds
-// a DoubleGateManager then folds its siblings away without effects; each sibling
-// reports back to the group, and those calls end at once because a deactivated
-// gate ignores further deactivation.
+// face first shown in play copies no material; a gate prepares the gates inside
+// it as well (a layer gate's inner gate is created only when it is shown). A gate whose parent
+// holds a DoubleGateManager then folds its siblings away without effects; each sibling reports back
+// to the group, and those calls end at once because a deactivated gate ignores further
+// deactivation.
 //
 // Per-level scaling (shouldIncreaseAmountPerLevel): on creation the amount becomes
 // amount + amount x (stored "Level" / numOfIncreasePerLevel, whole-number division)
@@ -145,10 +146,15 @@ class GateController : public engine::Component {
     // Plays the positive or negative gate sound on the controller's source; logs
     // what is missing.
     void PlayGateSound(bool positive);
-    // Keeps the burst's copy and both faces' own material copies from creation on.
+    // Keeps the burst's copy and both faces' own material copies from creation on
+    // (once).
     void PrepareDeactivation();
+    // Prepares the gates inside `tree`: a gate shown in play (a layer gate's inner
+    // gate) is created then, too late to copy anything without a cost to the frame.
+    static void PrepareInnerGates(const engine::Transform& tree);
 
     TemplatePool burst;                                // of GateParticle, from creation
+    bool deactivationPrepared = false;                 // set once by PrepareDeactivation
     float gateAmountTimer = 0.0f;                      // seconds gathered by the timed raise
     bool isDeactivated = false;                        // set once by DeactivateGate
     bool isDoubleGate = false;                         // the parent holds a DoubleGateManager
