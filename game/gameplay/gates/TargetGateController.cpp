@@ -23,11 +23,36 @@ constexpr float kThrowBackMax = -3.0f;
 // The scale a shrinking target ends at.
 constexpr float kShrunkScale = 0.001f;
 
+// The collider and body a target was given on the gate's creation: its last two
+// components, or null when something else came after them.
+template <class T>
+T* Kept(engine::SceneObject& target, std::size_t fromLast) {
+    const auto& components = target.components();
+    if (components.size() < fromLast) {
+        return nullptr;
+    }
+    auto* kept = dynamic_cast<T*>(components[components.size() - fromLast].get());
+    return kept != nullptr && !kept->enabled() ? kept : nullptr;
+}
+
 }  // namespace
 
 void TargetGateController::describe(engine::FieldTable<TargetGateController>& f) {
     LayerGateController::describe(f);
     f.field("TargetsParent", &TargetGateController::TargetsParent);
+}
+
+void TargetGateController::onCreate() {
+    LayerGateController::onCreate();
+    engine::SceneObject* board = TargetsParent.get();
+    if (board == nullptr) {
+        return;
+    }
+    for (std::size_t i = 0; i < board->transform().childCount(); ++i) {
+        engine::SceneObject& target = board->transform().child(i).object();
+        target.addComponent<engine::BoxCollider>().setEnabled(false);
+        target.addComponent<engine::PhysicsBody>().setEnabled(false);
+    }
 }
 
 void TargetGateController::LayerGateGetDamage(float amount) {
@@ -67,8 +92,16 @@ void TargetGateController::TargetChanger() {
 
 void TargetGateController::KnockOff(engine::SceneObject& target) {
     target.transform().setParent(nullptr);
-    target.addComponent<engine::BoxCollider>();
-    auto& body = target.addComponent<engine::PhysicsBody>();
+    auto* collider = Kept<engine::BoxCollider>(target, 2);
+    auto* kept = Kept<engine::PhysicsBody>(target, 1);
+    if (collider == nullptr || kept == nullptr) {
+        target.addComponent<engine::BoxCollider>();
+        kept = &target.addComponent<engine::PhysicsBody>();
+    } else {
+        collider->setEnabled(true);
+        kept->setEnabled(true);
+    }
+    engine::PhysicsBody& body = *kept;
     body.setKinematic(false);
     body.setUseGravity(true);
     engine::Random& random = world().random();

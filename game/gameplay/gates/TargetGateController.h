@@ -6,6 +6,9 @@
 // Design note. The targets leave the board in child order: each is detached to the
 // scene root, so the board's first child is always the next target. A board with
 // fewer targets than the cover's pieces stops with a log line when it runs out.
+// Each target carries its box collider and body from the gate's creation on,
+// disabled, and a knock-off enables them in the order a fresh add would run, so a
+// hit makes no component.
 #pragma once
 
 #include "engine/assets/FieldTable.h"
@@ -41,6 +44,10 @@ class TargetGateController final : public LayerGateController {
     void LayerGateGetDamage(float amount) override;
     // Logs the piece counts and knocks off the targets this hit removes.
     void TargetChanger();
+
+  protected:
+    // The layered gate's creation step, then every target's disabled collider and body.
+    void onCreate() override;
 
   private:
     // Sends `target` flying off as a loose body that shrinks away.
