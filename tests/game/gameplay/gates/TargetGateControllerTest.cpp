@@ -70,3 +70,23 @@ TEST(TargetGateController, ABoardShortOfTargetsStopsWithALogLine) {
     rig.seconds(0.6f);
     EXPECT_TRUE(t.g.gate->IsOpen());
 }
+
+// A hit makes no component: a target flies on the collider and body it was given
+// on the gate's creation, which wait disabled until then.
+TEST(TargetGateController, AKnockedOffTargetFliesOnTheColliderAndBodyItWasGivenOnCreation) {
+    test::LayerGateRig rig;
+    TargetGate t(rig, 5);
+    for (const engine::SceneObject* target : t.targets) {
+        ASSERT_EQ(target->components().size(), 2u);
+        EXPECT_FALSE(target->getComponent<engine::BoxCollider>()->enabled());
+        EXPECT_FALSE(target->getComponent<engine::PhysicsBody>()->enabled());
+    }
+    t.g.gate->LayerGateGetDamage(4.0f);
+    for (std::size_t i = 0; i < t.targets.size(); ++i) {
+        const engine::SceneObject& target = *t.targets[i];
+        const bool knocked = i < 2;
+        EXPECT_EQ(target.components().size(), 2u) << i;
+        EXPECT_EQ(target.getComponent<engine::BoxCollider>()->isActiveAndEnabled(), knocked) << i;
+        EXPECT_EQ(target.getComponent<engine::PhysicsBody>()->isActiveAndEnabled(), knocked) << i;
+    }
+}
