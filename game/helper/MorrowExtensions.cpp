@@ -217,7 +217,10 @@ std::string MW_ToText(float number) {
     }
     const int magnitude = std::abs(exponent);
     out += exponent < 0 ? "E-" : "E+";
-    out += (magnitude < 10 ? "0" : "") + std::to_string(magnitude);
+    if (magnitude < 10) {
+        out += '0';
+    }
+    out += std::to_string(magnitude);
     return out;
 }
 

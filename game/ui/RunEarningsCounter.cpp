@@ -30,7 +30,9 @@ void RunEarningsCounter::describe(engine::FieldTable<RunEarningsCounter>& f) {
 }
 
 std::string RunEarningsCounter::EarningsLine(float amount) {
-    return "+" + MW_ConvertNumberToString(amount);
+    std::string line = "+";
+    line += MW_ConvertNumberToString(amount);
+    return line;
 }
 
 void RunEarningsCounter::onCreate() {
