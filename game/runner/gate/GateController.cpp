@@ -62,13 +62,16 @@ void GateController::onCreate() {
         }
     }
     startScale = transform().localScale();
-    PrepareDeactivation();
-    PrepareInnerGates(transform());
     AssignGateText();
     if (shouldIncreaseAmountPerLevel) {
         IncreaseGateAmountPerLevel(numOfIncreasePerLevel, increasePerLevelMultiplier);
         AssignGateText();
     }
+}
+
+void GateController::onEnable() {
+    PrepareDeactivation();
+    PrepareInnerGates(transform());
 }
 
 void GateController::PrepareDeactivation() {

@@ -14,14 +14,14 @@
 // Deactivation happens once: the collider goes off, the gate folds flat on its Y
 // scale over 0.4 s and its object is destroyed at the end of the fold. With effects
 // it also bursts into particles one unit above itself, vibrates (medium) and plays
-// the game controller's positive or negative gate sound; the burst is a copy kept
-// since creation on a shelf under the gate (TemplatePool), so the deactivation
-// copies no tree. Both faces' material copies are made on creation too, so a
-// face first shown in play copies no material; a gate prepares the gates inside
-// it as well (a layer gate's inner gate is created only when it is shown). A gate whose parent
-// holds a DoubleGateManager then folds its siblings away without effects; each sibling reports back
-// to the group, and those calls end at once because a deactivated gate ignores further
-// deactivation.
+// the game controller's positive or negative gate sound. The burst is a copy kept
+// on a shelf under the gate (TemplatePool) from its first enable, when both faces'
+// material copies are made too, so neither a burst nor a face first shown in play
+// copies anything; a gate prepares the gates inside it as well (a layer gate's
+// inner gate is created only when it is shown). A gate whose parent holds
+// a DoubleGateManager then folds its siblings away without effects; each sibling
+// reports back to the group, and those calls end at once because a deactivated
+// gate ignores further deactivation.
 //
 // Per-level scaling (shouldIncreaseAmountPerLevel): on creation the amount becomes
 // amount + amount x (stored "Level" / numOfIncreasePerLevel, whole-number division)
@@ -123,6 +123,9 @@ class GateController : public engine::Component {
   protected:
     // The creation step: double-gate group, start scale, face text, per-level scaling.
     void onCreate() override;
+    // Prepares this gate's deactivation and the gates inside it, on the first
+    // enable: a gate kind's own creation step may stand in for the base one.
+    void onEnable() override;
 
     // Refreshes the face text, then the face model.
     virtual void AssignGateText();
@@ -146,8 +149,7 @@ class GateController : public engine::Component {
     // Plays the positive or negative gate sound on the controller's source; logs
     // what is missing.
     void PlayGateSound(bool positive);
-    // Keeps the burst's copy and both faces' own material copies from creation on
-    // (once).
+    // Keeps the burst's copy and both faces' own material copies from now on (once).
     void PrepareDeactivation();
     // Prepares the gates inside `tree`: a gate shown in play (a layer gate's inner
     // gate) is created then, too late to copy anything without a cost to the frame.
