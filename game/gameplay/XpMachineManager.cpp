@@ -38,6 +38,12 @@ constexpr float kShakeTime = 0.1f;                             // seconds of one
 constexpr int kShakePlays = 2;                                 // there and back
 constexpr const char* kHitState = "XP";  // the machine's animator state on every hit
 
+// ==== Idle belts ====
+
+// The first belt and one for each level up to the table's last.
+constexpr int kIdleBelts = static_cast<int>(XpMachineManager::damageNeeds.size());
+constexpr const char* kIdleBeltsName = "Idle Belts";
+
 // ==== Flight ====
 
 constexpr float kFlightScale = 0.3f;            // a flying belt's final scale
@@ -72,6 +78,9 @@ void XpMachineManager::onFirstFrame() {
     if (engine::TextMesh* text = textMesh.get()) {
         text->setText(MW_ToTextF0(maxDamage));
     }
+    if (const engine::SceneObject* original = beltTemplate.get()) {
+        FillIdleBelts(*original);
+    }
     CreateNewBelt(0);
     currentRemainingDamage = maxDamage;
     currentMadeDamage = 0.0f;
@@ -84,7 +93,7 @@ void XpMachineManager::CreateNewBelt(int newAmmoLevel) {
     if (original == nullptr) {
         return;
     }
-    engine::SceneObject& copy = world().instantiate(*original, &transform());
+    engine::SceneObject& copy = TakeBelt(*original);
     AmmoBeltController* belt = copy.getComponent<AmmoBeltController>();
     if (belt == nullptr) {
         world().destroy(copy);
@@ -103,6 +112,39 @@ void XpMachineManager::CreateNewBelt(int newAmmoLevel) {
     belt->level = currentAmmoLevel;
     belt->currentOpenedAmmoCount = 0.0f;
     currentActiveBeltObject = copy;
+}
+
+// ==== Idle belts ====
+
+void XpMachineManager::FillIdleBelts(const engine::SceneObject& original) {
+    if (original.getComponent<AmmoBeltController>() == nullptr) {
+        return;
+    }
+    engine::World& w = world();
+    engine::SceneObject& shelf = w.createObject(kIdleBeltsName, &transform());
+    shelf.setActive(false);
+    *idleBelts = shelf;
+    *idleBeltsOf = beltTemplate;
+    for (int i = 0; i < kIdleBelts; ++i) {
+        engine::SceneObject& copy = w.instantiate(original, &shelf.transform());
+        copy.setActive(false);
+        if (engine::SpringBone* spring = copy.getComponent<engine::SpringBone>()) {
+            spring->excluded.reserve(1);  // the bone a cut leaves out (CutBelt)
+        }
+    }
+}
+
+engine::SceneObject& XpMachineManager::TakeBelt(const engine::SceneObject& original) {
+    engine::SceneObject* shelf = idleBelts->get();
+    if (shelf == nullptr || idleBeltsOf->get() != &original ||
+        shelf->transform().childCount() == 0) {
+        return world().instantiate(original, &transform());
+    }
+    // The copy keeps its local pose, the original's, as a fresh copy under the machine would.
+    engine::SceneObject& copy = shelf->transform().children().back()->object();
+    copy.transform().setParent(&transform(), false);
+    copy.setActive(original.activeSelf());
+    return copy;
 }
 
 // ==== Damage arithmetic ====

@@ -21,6 +21,13 @@
 // slider that can be placed on screen, it flies to the last goal known; with none
 // known it is not flown at all, and its experience still reaches the slider. With
 // no slider there is nowhere to send it: the belt is destroyed with a log line.
+//
+// Design note: idle belts. The belts a machine can make (the first one and one per
+// level the damage can reach) are copied from beltTemplate on its first frame, onto
+// an inactive child "Idle Belts", each copy inactive itself and never run. A new
+// belt is the last idle one, moved under the machine and activated there, which
+// creates and enables its components exactly as a fresh copy's; with none left, or
+// beltTemplate changed since, it is a fresh copy. Idle belts go with the scene.
 #pragma once
 
 #include <array>
@@ -138,6 +145,12 @@ class XpMachineManager final : public engine::Component {
     // Cuts `belt` at the bone of its fill.
     void CutBelt(AmmoBeltController& belt);
 
+    // ==== Idle belts ====
+    // Copies the belts the machine can make onto the idle shelf.
+    void FillIdleBelts(const engine::SceneObject& original);
+    // A new belt under the machine, as world.instantiate(original, machine) makes it.
+    engine::SceneObject& TakeBelt(const engine::SceneObject& original);
+
     // ==== Checks ====
     // Logs the scene data that is missing or incomplete.
     void CheckSceneData() const;
@@ -147,6 +160,8 @@ class XpMachineManager final : public engine::Component {
     std::optional<engine::Vec3> lastSliderGoal;  // the slider's world point, as last worked out
     engine::TweenHandle increaseCount;           // the increase text's running count
     bool noGoalLogged = false;                   // the missing goal was reported
+    engine::FreshOnCopy<engine::Ref<engine::SceneObject>> idleBelts;    // the shelf of idle belts
+    engine::FreshOnCopy<engine::Ref<engine::SceneObject>> idleBeltsOf;  // their original
 };
 
 }  // namespace game
