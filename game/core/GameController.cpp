@@ -32,6 +32,12 @@ constexpr float kPopupTilt = 24.08f;
 constexpr float kPopupRise = 1.5f;
 // Seconds the pop-up takes to rise.
 constexpr float kPopupTime = 0.5f;
+// The shortest mean time between pop-ups over one rise: the shipped levels show at
+// most 21 pop-ups rising at once (a row of coin stubs broken in one burst), this
+// allows 25.
+constexpr float kFastestPopupInterval = 0.02f;
+// Pop-ups rising at once.
+constexpr int kMoneyPopupCopies = TemplatePool::CopiesAlive(kPopupTime, kFastestPopupInterval);
 // Seconds the gameplay panel's counter waits before its coins fly.
 constexpr float kCounterTime = 1.0f;
 
@@ -47,6 +53,7 @@ void GameController::onCreate() {
     Singleton<GameController>::onCreate();
     if (!isDestroyPending()) {
         RoutineHost::Register(*this);
+        FillMoneyPopups();
     }
     // A duplicate subscribes too; its removal at the end of the frame undoes it.
     for (engine::Event<>* next : PanelManager::RequestEvents(PanelRequest::NextLevel)) {
@@ -63,6 +70,16 @@ void GameController::onCreate() {
     engine::Haptics::of(world());
     EventController::CheckHeron(world());
     Data::InitializeSettingsStore(world(), Upgrades, totalCurrency.get());
+}
+
+void GameController::FillMoneyPopups() {
+    engine::SceneObject* popup = collectableImageTemplate.get();
+    if (popup == nullptr) {
+        return;
+    }
+    engine::SceneObject& shelves = world().createObject("Money Popups", &transform());
+    shelves.setActive(false);
+    moneyPopups.Fill(*popup, shelves.transform(), kMoneyPopupCopies);
 }
 
 void GameController::onDestroy() {
@@ -206,8 +223,10 @@ void GameController::OnMoneyCollectUI(engine::Transform& collectableTransform,
                                       engine::SceneObject* collectableImageTemplate, float Amount,
                                       float time, float) {
     if (collectableImageTemplate != nullptr) {
-        engine::SceneObject& popup = world().instantiate(
-            *collectableImageTemplate, collectableTransform.position(), engine::Quat::identity());
+        const TemplatePool::Copy copy =
+            moneyPopups.Take(*collectableImageTemplate, collectableTransform.position(),
+                             engine::Quat::identity(), nullptr);
+        engine::SceneObject& popup = *copy.object;
         popup.transform().setEulerAngles({kPopupTilt, 0.0f, 0.0f});
         if (popup.transform().childCount() > 0) {
             auto* text = popup.transform().child(0).object().getComponent<engine::TextMesh>();
@@ -218,12 +237,16 @@ void GameController::OnMoneyCollectUI(engine::Transform& collectableTransform,
             }
         }
         engine::Ref<engine::SceneObject> shown(popup);
-        engine::World* w = &world();
-        w->tweens().moveY(popup.transform(), kPopupRise, time).relative().onComplete([w, shown] {
-            if (engine::SceneObject* p = shown.get()) {
-                w->destroy(*p);
-            }
-        });
+        engine::Ref<engine::SceneObject> shelf(copy.pooled ? moneyPopups.Shelf() : nullptr);
+        world()
+            .tweens()
+            .moveY(popup.transform(), kPopupRise, time)
+            .relative()
+            .onComplete([shown, shelf] {
+                if (engine::SceneObject* p = shown.get()) {
+                    TemplatePool::Give(*p, shelf.get());
+                }
+            });
     }
     world().destroy(collectableTransform.object());
 }

@@ -19,6 +19,10 @@
 // level restarts or the next level loads is banked by the new scene's controller
 // instead of being dropped.
 //
+// The money pop-ups are copies of collectableImageTemplate kept on a shelf under
+// the controller, made on creation and taken back when their rise ends, so a
+// collection copies no tree; one more than the shelf holds is a fresh copy.
+//
 // The controller names no particular panel: it finds the main panels by their role
 // and the buttons' events through the panel manager, so every mode's panels serve.
 //
@@ -41,6 +45,7 @@
 #include "game/core/Singleton.h"
 #include "game/core/StringVariable.h"
 #include "game/core/UpgradeVariable.h"
+#include "game/helper/TemplatePool.h"
 
 namespace game {
 
@@ -155,10 +160,14 @@ class GameController : public Singleton<GameController> {
     // The bank step of one collection, run Delay + 0.5 s after Collect.
     void BankCollected(const engine::Ref<engine::SceneObject>& collectable, float Amount,
                        bool SaveCollectable);
+    // Makes the money pop-ups' copies on a shelf of their own.
+    void FillMoneyPopups();
     // Sets the session money when the asset is present.
     void setSession(float value);
     // The session money, 0 without the asset.
     float session() const;
+
+    TemplatePool moneyPopups;  // of collectableImageTemplate, from creation
 };
 
 }  // namespace game

@@ -2,20 +2,13 @@
 // of the belt), made at level load and lent out as debris, so that a throw copies
 // no tree and a fallen piece is not destroyed.
 //
-// Design note. Fill makes the copies on a shelf: an inactive object of its own
-// whose children are the idle copies, each inactive itself and carrying a disabled
-// body and box collider after the source's components. The shelf is an ordinary
-// scene object, so the copies go with the scene. Take hands out the last copy on
-// the shelf set to look exactly as world.instantiate(source, position, rotation,
-// parent) would have made it at that moment: the tree's active flags, local poses,
-// enabled flags, materials and texts, the root's local scale, then the world pose
-// under `parent`, and the root activated last. A source whose tree no longer fits
-// the copies (a child or component more or less, a particle effect with live
-// particles) or an empty shelf gives a fresh copy instead, quietly. Launch sends
-// either off: a shelf copy is moved to the scene root, its body enabled with the
-// velocity and no spin, its collider enabled (the steps and their order of a fresh
-// copy's added body and collider), and it goes back to the shelf, deactivated,
-// after its lifetime; a fresh copy is destroyed then, as before pooling.
+// Design note. The copies are a TemplatePool's, each carrying a disabled body and
+// box collider after the source's components; Take hands one out looking exactly
+// as world.instantiate would make it (or a fresh copy). Launch sends either off: a
+// shelf copy is moved to the scene root, its body enabled with the velocity and no
+// spin, its collider enabled (the steps and their order of a fresh copy's added
+// body and collider), and it goes back to the shelf, deactivated, after its
+// lifetime; a fresh copy is destroyed then, as before pooling.
 //
 // A copy of a pool is a new, empty pool: a copied component starts without the
 // copies of the one it was copied from.
@@ -23,35 +16,20 @@
 
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
-#include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "game/helper/TemplatePool.h"
 
 namespace game {
 
 class DebrisPool {
   public:
-    // A copy handed out by Take: off the shelf, or fresh.
-    struct Copy {
-        engine::SceneObject* object = nullptr;
-        bool pooled = false;
-    };
+    using Copy = TemplatePool::Copy;
 
     // The copies a pool needs to cover every piece alive at once: pieces live
-    // `lifetime` seconds and come at most every `shortestInterval` seconds, and one
-    // more covers a piece that goes back later in the frame that needs the next.
+    // `lifetime` seconds and come at most every `shortestInterval` seconds.
     static constexpr int CopiesAlive(float lifetime, float shortestInterval) {
-        const float pieces = lifetime / shortestInterval;
-        const int whole = static_cast<int>(pieces);
-        return (static_cast<float>(whole) < pieces ? whole + 1 : whole) + 1;
-    }
-
-    DebrisPool() = default;
-    DebrisPool(const DebrisPool&) {}
-    DebrisPool& operator=(const DebrisPool&) {
-        source_ = nullptr;
-        shelf_ = nullptr;
-        return *this;
+        return TemplatePool::CopiesAlive(lifetime, shortestInterval);
     }
 
     // Makes `count` idle copies of `source` on a new shelf under `shelves` (an
@@ -66,13 +44,12 @@ class DebrisPool {
     void Launch(const Copy& copy, engine::Vec3 velocity, float lifetime) const;
 
     // Copies on the shelf now, ready to take.
-    int IdleCount() const;
+    int IdleCount() const { return copies_.IdleCount(); }
     // The shelf, or null before Fill (or once the scene dropped it).
-    engine::SceneObject* Shelf() const { return shelf_.get(); }
+    engine::SceneObject* Shelf() const { return copies_.Shelf(); }
 
   private:
-    engine::Ref<engine::SceneObject> source_;
-    engine::Ref<engine::SceneObject> shelf_;
+    TemplatePool copies_;
 };
 
 }  // namespace game

@@ -12,6 +12,14 @@
 
 namespace game {
 
+namespace {
+
+// Projectiles a level makes: they are reused once back, so only the most in flight
+// at once are made; the shipped levels make at most 3, this allows 5.
+constexpr int kThrowableCopies = 5;
+
+}  // namespace
+
 void ThrowablePoolManager::describe(engine::FieldTable<ThrowablePoolManager>& f) {
     f.field("ThrowableTemplate", &ThrowablePoolManager::ThrowableTemplate);
     f.field("startCapacity", &ThrowablePoolManager::startCapacity);
@@ -57,6 +65,10 @@ void ThrowablePoolManager::onCreate() {
     settings.maxKept = maxCapacity;
     settings.parent = &object();
     ThrowablePool = std::make_shared<ThrowableObjectPool>(*templ, settings, std::move(hooks));
+    // At the scene root: the manager's children are its projectiles only.
+    engine::SceneObject& shelves = world().createObject("Throwable Copies");
+    shelves.setActive(false);
+    throwableCopies.Fill(templ->object(), shelves.transform(), kThrowableCopies);
 }
 
 void ThrowablePoolManager::onEnable() {
@@ -90,7 +102,7 @@ Throwable* ThrowablePoolManager::CreateThrowable() {
     if (templ == nullptr) {
         return nullptr;  // the pool logs that it could not make one
     }
-    engine::SceneObject& copy = world().instantiate(templ->object(), &transform());
+    engine::SceneObject& copy = *throwableCopies.Take(templ->object(), &transform()).object;
     Throwable* throwable = copy.getComponent<Throwable>();
     throwable->throwablePool = ThrowablePool;
     throwable->InPool = true;

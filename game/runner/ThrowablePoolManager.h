@@ -6,7 +6,9 @@
 // projectiles and the shooter hold weak_ptrs), with the refusal of a projectile
 // already in the pool, room for startCapacity projectiles (none is made before a
 // throw needs it) and at most maxCapacity inactive ones kept; a return beyond that
-// destroys the projectile and logs it.
+// destroys the projectile and logs it. What a throw makes is a copy kept since
+// creation on a shelf of its own (TemplatePool), idle and not yet live, so
+// the throw copies no tree; past the copies a play needs it is a fresh one.
 // While enabled the manager listens to Throwable::OnMovementCompleted and takes
 // back only projectiles of its own pool, so several managers can share a level.
 // Taking and making a projectile each give a soft vibration.
@@ -17,6 +19,7 @@
 #include "engine/assets/FieldTable.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/helper/TemplatePool.h"
 #include "game/runner/Throwable.h"
 
 namespace game {
@@ -63,6 +66,8 @@ class ThrowablePoolManager final : public engine::Component {
     void ReturnThrowable(Throwable& throwable);
     // Destroys a projectile the full pool cannot keep, and logs it.
     void DiscardThrowable(Throwable& throwable);
+
+    TemplatePool throwableCopies;  // of ThrowableTemplate, from creation
 };
 
 }  // namespace game

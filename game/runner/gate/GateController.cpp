@@ -62,10 +62,27 @@ void GateController::onCreate() {
         }
     }
     startScale = transform().localScale();
+    PrepareDeactivation();
     AssignGateText();
     if (shouldIncreaseAmountPerLevel) {
         IncreaseGateAmountPerLevel(numOfIncreasePerLevel, increasePerLevelMultiplier);
         AssignGateText();
+    }
+}
+
+void GateController::PrepareDeactivation() {
+    for (const engine::Ref<engine::SceneObject>* face : {&PositiveModel, &NegativeModel}) {
+        engine::SceneObject* model = face->get();
+        engine::Renderer* renderer = model ? model->getComponent<engine::Renderer>() : nullptr;
+        if (renderer != nullptr && !renderer->sharedMaterials().empty() &&
+            renderer->sharedMaterials()[0] != nullptr) {
+            renderer->material();
+        }
+    }
+    if (const engine::SceneObject* particle = GateParticle.get()) {
+        engine::SceneObject& shelves = world().createObject("Burst Copies", &transform());
+        shelves.setActive(false);
+        burst.Fill(*particle, shelves.transform(), 1);
     }
 }
 
@@ -197,8 +214,8 @@ void GateController::DeactivateGate(bool shouldShowEffects) {
     MW_ScaleToZeroY(transform(), kFoldTime, true, false);
     if (shouldShowEffects) {
         if (const engine::SceneObject* particle = GateParticle.get()) {
-            world().instantiate(*particle, transform().position() + engine::Vec3::up(),
-                                particle->transform().rotation());
+            burst.Take(*particle, transform().position() + engine::Vec3::up(),
+                       particle->transform().rotation(), nullptr);
         }
         MorrowSDK::Morrow::VibrateMedium(world());
         if (BuffAmount < 0.0f) {

@@ -14,7 +14,10 @@
 // Deactivation happens once: the collider goes off, the gate folds flat on its Y
 // scale over 0.4 s and its object is destroyed at the end of the fold. With effects
 // it also bursts into particles one unit above itself, vibrates (medium) and plays
-// the game controller's positive or negative gate sound. A gate whose parent holds
+// the game controller's positive or negative gate sound; the burst is a copy kept
+// since creation on a shelf under the gate (TemplatePool), so the deactivation
+// copies no tree. Both faces' material copies are made on creation too, so a
+// face first shown in play copies no material. A gate whose parent holds
 // a DoubleGateManager then folds its siblings away without effects; each sibling
 // reports back to the group, and those calls end at once because a deactivated
 // gate ignores further deactivation.
@@ -41,6 +44,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
+#include "game/helper/TemplatePool.h"
 #include "game/runner/gate/GateBuffType.h"
 
 namespace game {
@@ -141,7 +145,10 @@ class GateController : public engine::Component {
     // Plays the positive or negative gate sound on the controller's source; logs
     // what is missing.
     void PlayGateSound(bool positive);
+    // Keeps the burst's copy and both faces' own material copies from creation on.
+    void PrepareDeactivation();
 
+    TemplatePool burst;                                // of GateParticle, from creation
     float gateAmountTimer = 0.0f;                      // seconds gathered by the timed raise
     bool isDeactivated = false;                        // set once by DeactivateGate
     bool isDoubleGate = false;                         // the parent holds a DoubleGateManager
