@@ -22,12 +22,13 @@
 // known it is not flown at all, and its experience still reaches the slider. With
 // no slider there is nowhere to send it: the belt is destroyed with a log line.
 //
-// Design note: idle belts. The belts a machine can make (the first one and one per
-// level the damage can reach) are copied from beltTemplate on its first frame, onto
-// an inactive child "Idle Belts", each copy inactive itself and never run. A new
-// belt is the last idle one, moved under the machine and activated there, which
-// creates and enables its components exactly as a fresh copy's; with none left, or
-// beltTemplate changed since, it is a fresh copy. Idle belts go with the scene.
+// Design note: idle copies. The belts a machine can make (the first one and one per
+// level the damage can reach) and a touch effect for each of them are copied on its
+// first frame onto shelves (TemplatePool) under its inactive child "Idle Copies". A
+// new belt is an idle one moved under the machine and activated there, which creates
+// and enables its components exactly as a fresh copy's; an effect is given back when
+// its time is up. With none left, or the template changed since, a fresh copy comes
+// instead. Idle copies go with the scene.
 #pragma once
 
 #include <array>
@@ -46,6 +47,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/FreshOnCopy.h"
 #include "game/helper/KeptQueue.h"
+#include "game/helper/TemplatePool.h"
 
 namespace game {
 
@@ -145,11 +147,9 @@ class XpMachineManager final : public engine::Component {
     // Cuts `belt` at the bone of its fill.
     void CutBelt(AmmoBeltController& belt);
 
-    // ==== Idle belts ====
-    // Copies the belts the machine can make onto the idle shelf.
-    void FillIdleBelts(const engine::SceneObject& original);
-    // A new belt under the machine, as world.instantiate(original, machine) makes it.
-    engine::SceneObject& TakeBelt(const engine::SceneObject& original);
+    // ==== Idle copies ====
+    // Copies the belts the machine can make, and their touch effects, onto shelves.
+    void FillIdleCopies();
 
     // ==== Checks ====
     // Logs the scene data that is missing or incomplete.
@@ -160,8 +160,8 @@ class XpMachineManager final : public engine::Component {
     std::optional<engine::Vec3> lastSliderGoal;  // the slider's world point, as last worked out
     engine::TweenHandle increaseCount;           // the increase text's running count
     bool noGoalLogged = false;                   // the missing goal was reported
-    engine::FreshOnCopy<engine::Ref<engine::SceneObject>> idleBelts;    // the shelf of idle belts
-    engine::FreshOnCopy<engine::Ref<engine::SceneObject>> idleBeltsOf;  // their original
+    TemplatePool beltCopies;                     // of beltTemplate, from the first frame
+    TemplatePool touchEffects;                   // of sliderTouchEffect, from the first frame
 };
 
 }  // namespace game

@@ -293,14 +293,12 @@ TEST(XpMachineManager, TheAmmoLevelOfADamageTotalFollowsTheRunningSums) {
 
 TEST_F(XpMachineRig, EveryBeltTheMachineCanMakeIsCopiedAtStartAndNoneInPlay) {
     Start(500);
-    const engine::SceneObject* shelf = nullptr;
-    for (const engine::Transform* child : machine->transform().children()) {
-        if (child->object().name() == "Idle Belts") {
-            shelf = &child->object();
-        }
-    }
-    ASSERT_NE(shelf, nullptr);
-    EXPECT_FALSE(shelf->activeSelf());
+    const engine::Transform* shelves = machine->transform().find("Idle Copies");
+    ASSERT_NE(shelves, nullptr);
+    EXPECT_FALSE(shelves->object().activeSelf());
+    const engine::Transform* belts = shelves->find("Ammo Belt");
+    ASSERT_NE(belts, nullptr);
+    const engine::SceneObject* shelf = &belts->object();
     EXPECT_EQ(shelf->transform().childCount(), XpMachineManager::damageNeeds.size() - 1);
     const std::size_t objectsAtStart = world.objectCount();
     machine->BeltMove(400);  // every belt up to the last level
@@ -352,6 +350,27 @@ TEST_F(XpMachineRig, AnIdleBeltStartsUnderTheMachineAsAFreshCopyWouldWhenItsTurn
     // Created under the machine with the template's local pose, before the belt's own.
     EXPECT_EQ(createdUnder,
               (std::vector<std::string>{"Xp Machine 0.000000", "Xp Machine 0.000000"}));
+}
+
+TEST_F(XpMachineRig, ATouchEffectComesOffItsShelfAndGoesBackWhenItsTimeIsUp) {
+    Start();
+    const engine::Transform* shelf = machine->transform().find("Idle Copies/Slider Touch Effect");
+    ASSERT_NE(shelf, nullptr);
+    const std::size_t kept = shelf->childCount();
+    EXPECT_EQ(kept, XpMachineManager::damageNeeds.size());
+    machine->BeltMove(10);
+    for (int i = 0; i < 90 && SpawnedEffect() == nullptr; ++i) {
+        world.runFrame();
+    }
+    ASSERT_NE(SpawnedEffect(), nullptr);
+    const engine::Ref<engine::SceneObject> shown(*SpawnedEffect());
+    EXPECT_EQ(shelf->childCount(), kept - 1);
+    Seconds(2.0f);
+    EXPECT_EQ(SpawnedEffect(), nullptr);
+    ASSERT_TRUE(shown);  // kept, not destroyed
+    EXPECT_FALSE(shown->activeSelf());
+    EXPECT_EQ(shown->transform().parent(), shelf);
+    EXPECT_EQ(shelf->childCount(), kept);
 }
 
 // ==== Belt moves ====
