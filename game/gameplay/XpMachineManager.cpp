@@ -38,6 +38,19 @@ constexpr float kShakeTime = 0.1f;                             // seconds of one
 constexpr int kShakePlays = 2;                                 // there and back
 constexpr const char* kHitState = "XP";  // the machine's animator state on every hit
 
+// ==== Idle copies ====
+
+// The first belt and one for each level up to the table's last, and an effect for each.
+constexpr int kIdleBelts = static_cast<int>(XpMachineManager::damageNeeds.size());
+constexpr const char* kIdleCopiesName = "Idle Copies";
+
+// Room for the bone a cut leaves out (CutBelt).
+void ReserveCutRoom(engine::SceneObject& belt) {
+    if (engine::SpringBone* spring = belt.getComponent<engine::SpringBone>()) {
+        spring->excluded.reserve(1);
+    }
+}
+
 // ==== Flight ====
 
 constexpr float kFlightScale = 0.3f;            // a flying belt's final scale
@@ -72,6 +85,7 @@ void XpMachineManager::onFirstFrame() {
     if (engine::TextMesh* text = textMesh.get()) {
         text->setText(MW_ToTextF0(maxDamage));
     }
+    FillIdleCopies();
     CreateNewBelt(0);
     currentRemainingDamage = maxDamage;
     currentMadeDamage = 0.0f;
@@ -84,7 +98,7 @@ void XpMachineManager::CreateNewBelt(int newAmmoLevel) {
     if (original == nullptr) {
         return;
     }
-    engine::SceneObject& copy = world().instantiate(*original, &transform());
+    engine::SceneObject& copy = *beltCopies.Take(*original, &transform()).object;
     AmmoBeltController* belt = copy.getComponent<AmmoBeltController>();
     if (belt == nullptr) {
         world().destroy(copy);
@@ -92,9 +106,7 @@ void XpMachineManager::CreateNewBelt(int newAmmoLevel) {
     }
     copy.transform().setLocalPosition(INITIAL_BELT_POS);
     copy.transform().setLocalEulerAngles(INITIAL_BELT_ROTATION);
-    if (engine::SpringBone* spring = copy.getComponent<engine::SpringBone>()) {
-        spring->excluded.reserve(1);  // the bone a cut leaves out (CutBelt)
-    }
+    ReserveCutRoom(copy);
     for (std::size_t i = 0; i < belt->ammoBeltMeshes.size(); ++i) {
         if (engine::SceneObject* look = belt->ammoBeltMeshes[i].get()) {
             look->setActive(static_cast<int>(i) == currentAmmoLevel);
@@ -103,6 +115,25 @@ void XpMachineManager::CreateNewBelt(int newAmmoLevel) {
     belt->level = currentAmmoLevel;
     belt->currentOpenedAmmoCount = 0.0f;
     currentActiveBeltObject = copy;
+}
+
+// ==== Idle copies ====
+
+void XpMachineManager::FillIdleCopies() {
+    const engine::SceneObject* belt = beltTemplate.get();
+    const engine::SceneObject* effect = sliderTouchEffect.get();
+    const bool belts = belt != nullptr && belt->getComponent<AmmoBeltController>() != nullptr;
+    if (!belts && effect == nullptr) {
+        return;
+    }
+    engine::SceneObject& shelves = world().createObject(kIdleCopiesName, &transform());
+    shelves.setActive(false);
+    if (belts) {
+        beltCopies.Fill(*belt, shelves.transform(), kIdleBelts, &ReserveCutRoom);
+    }
+    if (effect != nullptr) {
+        touchEffects.Fill(*effect, shelves.transform(), kIdleBelts);
+    }
 }
 
 // ==== Damage arithmetic ====
@@ -277,14 +308,15 @@ void XpMachineManager::ArriveAtSlider(engine::SceneObject& belt, std::optional<e
     engine::World& w = world();
     if (goal) {
         if (const engine::SceneObject* effect = sliderTouchEffect.get()) {
-            engine::SceneObject& spawned =
-                w.instantiate(*effect, *goal, effect->transform().rotation());
-            engine::Ref<engine::SceneObject> burst(spawned);
+            const TemplatePool::Copy copy =
+                touchEffects.Take(*effect, *goal, effect->transform().rotation(), nullptr);
+            engine::Ref<engine::SceneObject> burst(*copy.object);
+            engine::Ref<engine::SceneObject> shelf(copy.pooled ? touchEffects.Shelf() : nullptr);
             w.tweens()
-                .delayedCall(spawned, kTouchEffectLifetime,
-                             [burst] {
+                .delayedCall(*copy.object, kTouchEffectLifetime,
+                             [burst, shelf] {
                                  if (engine::SceneObject* o = burst.get()) {
-                                     o->world().destroy(*o);
+                                     TemplatePool::Give(*o, shelf.get());
                                  }
                              })
                 .unscaledTime();

@@ -21,6 +21,14 @@
 // slider that can be placed on screen, it flies to the last goal known; with none
 // known it is not flown at all, and its experience still reaches the slider. With
 // no slider there is nowhere to send it: the belt is destroyed with a log line.
+//
+// Design note: idle copies. The belts a machine can make (the first one and one per
+// level the damage can reach) and a touch effect for each of them are copied on its
+// first frame onto shelves (TemplatePool) under its inactive child "Idle Copies". A
+// new belt is an idle one moved under the machine and activated there, which creates
+// and enables its components exactly as a fresh copy's; an effect is given back when
+// its time is up. With none left, or the template changed since, a fresh copy comes
+// instead. Idle copies go with the scene.
 #pragma once
 
 #include <array>
@@ -39,6 +47,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/FreshOnCopy.h"
 #include "game/helper/KeptQueue.h"
+#include "game/helper/TemplatePool.h"
 
 namespace game {
 
@@ -138,6 +147,10 @@ class XpMachineManager final : public engine::Component {
     // Cuts `belt` at the bone of its fill.
     void CutBelt(AmmoBeltController& belt);
 
+    // ==== Idle copies ====
+    // Copies the belts the machine can make, and their touch effects, onto shelves.
+    void FillIdleCopies();
+
     // ==== Checks ====
     // Logs the scene data that is missing or incomplete.
     void CheckSceneData() const;
@@ -147,6 +160,8 @@ class XpMachineManager final : public engine::Component {
     std::optional<engine::Vec3> lastSliderGoal;  // the slider's world point, as last worked out
     engine::TweenHandle increaseCount;           // the increase text's running count
     bool noGoalLogged = false;                   // the missing goal was reported
+    TemplatePool beltCopies;                     // of beltTemplate, from the first frame
+    TemplatePool touchEffects;                   // of sliderTouchEffect, from the first frame
 };
 
 }  // namespace game

@@ -41,6 +41,7 @@ constexpr float kSlowBandLoss = 1.0f;
 constexpr float kEvolvedTextRise = 2.5f;
 constexpr float kEvolvedTextTime = 0.8f;
 constexpr const char* kEvolvedText = "+1 Draw Rate";
+constexpr const char* kEvolutionCopiesName = "Evolution Copies";
 
 }  // namespace
 
@@ -86,6 +87,7 @@ void PlayerController::onFirstFrame() {
                             object().name());
     }
     InitializePlayer();
+    FillEvolutionCopies();
 }
 
 void PlayerController::onFrame() {
@@ -400,12 +402,30 @@ void PlayerController::EvolveHandInStartPanelInitialize(int newLevel) {
     RaiseHandBuff(oldLevel, newLevel);
 }
 
+void PlayerController::FillEvolutionCopies() {
+    const engine::SceneObject* effect = handEvolveEffect.get();
+    const engine::SceneObject* text = handEvolvedText.get();
+    const int count = static_cast<int>(handMeshes.size()) - 1;
+    if ((effect == nullptr && text == nullptr) || count <= 0) {
+        return;
+    }
+    // At the root: a child of the player would change which child the effect joins.
+    engine::SceneObject& shelves = world().createObject(kEvolutionCopiesName);
+    shelves.setActive(false);
+    if (effect != nullptr) {
+        evolveEffects.Fill(*effect, shelves.transform(), count);
+    }
+    if (text != nullptr) {
+        evolvedTexts.Fill(*text, shelves.transform(), count);
+    }
+}
+
 void PlayerController::SpawnEvolveEffect() {
     const engine::SceneObject* effect = handEvolveEffect.get();
     if (effect == nullptr) {
         return;
     }
-    engine::SceneObject& copy = world().instantiate(*effect, &transform());
+    engine::SceneObject& copy = *evolveEffects.Take(*effect, &transform()).object;
     copy.transform().setLocalPosition(engine::Vec3{});
     if (transform().childCount() > 0 && &transform().child(0) != &copy.transform()) {
         copy.transform().setParent(&transform().child(0), true);
@@ -417,18 +437,20 @@ void PlayerController::SpawnEvolvedText() {
     if (text == nullptr) {
         return;
     }
-    engine::SceneObject& copy = world().instantiate(*text, &transform());
+    const TemplatePool::Copy taken = evolvedTexts.Take(*text, &transform());
+    engine::SceneObject& copy = *taken.object;
     if (auto* mesh = copy.getComponentInChildren<engine::TextMesh>(true)) {
         mesh->setText(kEvolvedText);
     }
     copy.transform().setLocalPosition(engine::Vec3{});
     engine::Ref<engine::SceneObject> shown(copy);
+    engine::Ref<engine::SceneObject> shelf(taken.pooled ? evolvedTexts.Shelf() : nullptr);
     world()
         .tweens()
         .localMoveY(copy.transform(), kEvolvedTextRise, kEvolvedTextTime)
-        .onComplete([shown] {
+        .onComplete([shown, shelf] {
             if (engine::SceneObject* o = shown.get()) {
-                o->world().destroy(*o);
+                TemplatePool::Give(*o, shelf.get());
             }
         });
 }

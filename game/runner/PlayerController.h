@@ -37,6 +37,12 @@
 // last model keeps showing the strongest hand instead of failing. currentHandLevel
 // keeps the level itself, so the draw-rate buff of each evolution still counts
 // the levels gained.
+//
+// Design note: evolution copies. The evolution's effect and text are copied on the
+// first frame, one of each per hand model above the first, onto shelves
+// (TemplatePool) under an inactive root object "Evolution Copies". An effect taken
+// stays with the hand, as a fresh copy did; a text goes back when its rise ends.
+// Past the copies kept an evolution makes fresh copies.
 #pragma once
 
 #include <memory>
@@ -51,6 +57,7 @@
 #include "engine/spline/SplineFollower.h"
 #include "game/core/ClampVariable.h"
 #include "game/core/FloatVariable.h"
+#include "game/helper/TemplatePool.h"
 #include "game/runner/gate/GateBuffType.h"
 
 namespace engine {
@@ -146,12 +153,17 @@ class PlayerController final : public engine::Component {
     int SwapHandModel(int newLevel, const char* action);
     // Raises OnDrawRateHandBuffTaken for the levels gained (negative when lost).
     void RaiseHandBuff(int oldLevel, int newLevel);
+    // Copies the evolution's effect and text onto their shelves.
+    void FillEvolutionCopies();
     void SpawnEvolveEffect();
     void SpawnEvolvedText();
     // The animator on the first child, or null.
     engine::Animator* FirstChildAnimator() const;
     // Sets the follower's speed when there is one.
     void SetFollowerSpeed(float speed);
+
+    TemplatePool evolveEffects;  // of handEvolveEffect, from the first frame
+    TemplatePool evolvedTexts;   // of handEvolvedText, from the first frame
 };
 
 }  // namespace game

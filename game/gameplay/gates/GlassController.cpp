@@ -1,5 +1,6 @@
 #include "game/gameplay/gates/GlassController.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
@@ -66,6 +67,7 @@ void GlassController::onFirstFrame() {
     if (engine::SceneObject* crackedPane = crackedGlassBase.get()) {
         crackedPane->setActive(false);
     }
+    AddIdleShardBodies();
     brokenObjectCount = 0.0f;
     engine::Transform* parent = transform().parent();
     engine::Transform* grandParent = parent != nullptr ? parent->parent() : nullptr;
@@ -74,6 +76,21 @@ void GlassController::onFirstFrame() {
     }
     if (!gate) {
         Report("finds no glass gate two levels up, so its hits open no gate");
+    }
+}
+
+void GlassController::AddIdleShardBodies() {
+    idleBodies->reserve(brokenParts.size());
+    for (const engine::Ref<engine::SceneObject>& part : brokenParts) {
+        engine::SceneObject* shard = part.get();
+        // An active shard's body would join the physics world now, not at the shatter.
+        if (shard == nullptr || shard->activeInHierarchy() ||
+            shard->getComponent<engine::PhysicsBody>() != nullptr) {
+            continue;
+        }
+        auto& body = shard->addComponent<engine::PhysicsBody>();
+        body.setEnabled(false);
+        idleBodies->emplace_back(body);
     }
 }
 
@@ -184,7 +201,12 @@ void GlassController::LaunchShard(engine::SceneObject& shard) {
     const engine::Vec3 force{static_cast<float>(random.range(kShardForceXMin, kShardForceXMax)),
                              static_cast<float>(random.range(kShardForceYMin, kShardForceYMax)),
                              static_cast<float>(random.range(kShardForceZMin, kShardForceZMax))};
-    MW_GetOrAddComponent<engine::PhysicsBody>(shard).addForce(force);
+    engine::PhysicsBody& body = MW_GetOrAddComponent<engine::PhysicsBody>(shard);
+    if (std::find(idleBodies->begin(), idleBodies->end(), engine::Ref<engine::PhysicsBody>(body)) !=
+        idleBodies->end()) {
+        body.setEnabled(true);
+    }
+    body.addForce(force);
 }
 
 void GlassController::Report(const std::string& message) {

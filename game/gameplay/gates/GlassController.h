@@ -11,6 +11,12 @@
 // pane of health below 4 has a stage threshold of 0, and it must still shatter
 // when it reaches 0. A pane shatters once; later hits change nothing and pass
 // nothing on, also when its health left is still above 0 (below 1 truncates to 0).
+//
+// Design note: shard bodies. A shard that is inactive on the first frame (under the
+// cracked pane) gets its body then, disabled, and the shatter enables it: the body
+// joins the physics world at the same moment and in the same state as one added by
+// the shatter, so the shatter adds no component. A shard active on the first frame,
+// or one that already carries a body, is given or uses its body at the shatter.
 #pragma once
 
 #include <memory>
@@ -22,6 +28,11 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/FreshOnCopy.h"
+
+namespace engine {
+class PhysicsBody;
+}
 
 namespace game {
 
@@ -74,6 +85,8 @@ class GlassController final : public engine::Component {
   private:
     // The crack stage whose threshold the truncated health `h` meets, or -1.
     int StageAt(int h) const;
+    // Gives every shard inactive now a disabled body for the shatter.
+    void AddIdleShardBodies();
     // Passes `amount` of damage on to the glass gate.
     void PassDamage(float amount);
     // Gives shard `shard` a body and a random push away from the pane.
@@ -84,6 +97,7 @@ class GlassController final : public engine::Component {
     engine::Ref<LayerGateController> gate;  // the glass gate two levels up
     bool cracked = false;                   // the first hit has landed
     bool shattered = false;                 // the shatter has run
+    engine::FreshOnCopy<std::vector<engine::Ref<engine::PhysicsBody>>> idleBodies;  // added above
 };
 
 }  // namespace game

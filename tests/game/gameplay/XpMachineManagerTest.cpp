@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "game/ui/GamePlayPanel.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/SliderController.h"
+#include "tests/support/Recorder.h"
 
 using game::AmmoBeltController;
 using game::XpMachineManager;
@@ -64,6 +66,7 @@ class XpMachineRig : public ::testing::Test {
     XpMachineRig() {
         components.add<AmmoBeltController>();
         components.add<engine::SpringBone>();
+        components.add<test::Recorder>();
         world.setRegistry(&components);
         world.log().setStderr(false);
         world.log().setCapture(true);
@@ -284,6 +287,90 @@ TEST(XpMachineManager, TheAmmoLevelOfADamageTotalFollowsTheRunningSums) {
         EXPECT_EQ(XpMachineManager::FindCurrentAmmoLevelFromTotalDamage(damage), level)
             << "damage " << damage;
     }
+}
+
+// ==== Idle belts ====
+
+TEST_F(XpMachineRig, EveryBeltTheMachineCanMakeIsCopiedAtStartAndNoneInPlay) {
+    Start(500);
+    const engine::Transform* shelves = machine->transform().find("Idle Copies");
+    ASSERT_NE(shelves, nullptr);
+    EXPECT_FALSE(shelves->object().activeSelf());
+    const engine::Transform* belts = shelves->find("Ammo Belt");
+    ASSERT_NE(belts, nullptr);
+    const engine::SceneObject* shelf = &belts->object();
+    EXPECT_EQ(shelf->transform().childCount(), XpMachineManager::damageNeeds.size() - 1);
+    const std::size_t objectsAtStart = world.objectCount();
+    machine->BeltMove(400);  // every belt up to the last level
+    std::size_t most = world.objectCount();
+    while (machine->IsBeltMoveRunning()) {
+        world.runFrame();
+        most = std::max(most, world.objectCount());
+    }
+    EXPECT_EQ(machine->currentAmmoLevel, 7);
+    EXPECT_EQ(most, objectsAtStart);
+    EXPECT_EQ(shelf->transform().childCount(), 0u);
+    // Past the belts kept, a belt is a fresh copy, the same as an idle one.
+    const std::size_t objectsBefore = world.objectCount();
+    machine->CreateNewBelt(8);
+    EXPECT_GT(world.objectCount(), objectsBefore);
+    EXPECT_EQ(Current().transform().parent(), &machine->transform());
+    EXPECT_EQ(Current().transform().localPosition(), XpMachineManager::INITIAL_BELT_POS);
+    EXPECT_TRUE(Current().ammoBeltMeshes[8]->activeInHierarchy());
+    EXPECT_FALSE(Current().ammoBeltMeshes[7]->activeSelf());
+}
+
+TEST_F(XpMachineRig, AnIdleBeltStartsUnderTheMachineAsAFreshCopyWouldWhenItsTurnComes) {
+    // Kept past the world, whose copies note their destruction into them.
+    static test::Journal journal;
+    static std::vector<std::string> createdUnder;  // each belt's parent and local x at creation
+    auto& recorder = beltTemplate->addComponent<test::Recorder>(&journal, "belt");
+    recorder.whenCreated = [](test::Recorder& r) {
+        createdUnder.push_back(r.transform().parent()->object().name() + " " +
+                               std::to_string(r.transform().localPosition().x));
+    };
+    auto* belt = beltTemplate->getComponent<AmmoBeltController>();
+    belt->ammoBeltMeshes[1]->addComponent<test::Recorder>(&journal, "look1");
+    const auto starts = [] {
+        test::Journal kept;
+        std::copy_if(journal.begin(), journal.end(), std::back_inserter(kept),
+                     [](const std::string& line) {
+                         return line.ends_with(".create") || line.ends_with(".enable") ||
+                                line.ends_with(".disable");
+                     });
+        return kept;
+    };
+    Start();
+    EXPECT_EQ(starts(), (test::Journal{"belt.create", "belt.enable"}));
+    machine->BeltMove(10);
+    Seconds(0.5f);
+    EXPECT_EQ(machine->currentAmmoLevel, 1);
+    EXPECT_EQ(starts(), (test::Journal{"belt.create", "belt.enable", "belt.create", "belt.enable",
+                                       "look1.create", "look1.enable"}));
+    // Created under the machine with the template's local pose, before the belt's own.
+    EXPECT_EQ(createdUnder,
+              (std::vector<std::string>{"Xp Machine 0.000000", "Xp Machine 0.000000"}));
+}
+
+TEST_F(XpMachineRig, ATouchEffectComesOffItsShelfAndGoesBackWhenItsTimeIsUp) {
+    Start();
+    const engine::Transform* shelf = machine->transform().find("Idle Copies/Slider Touch Effect");
+    ASSERT_NE(shelf, nullptr);
+    const std::size_t kept = shelf->childCount();
+    EXPECT_EQ(kept, XpMachineManager::damageNeeds.size());
+    machine->BeltMove(10);
+    for (int i = 0; i < 90 && SpawnedEffect() == nullptr; ++i) {
+        world.runFrame();
+    }
+    ASSERT_NE(SpawnedEffect(), nullptr);
+    const engine::Ref<engine::SceneObject> shown(*SpawnedEffect());
+    EXPECT_EQ(shelf->childCount(), kept - 1);
+    Seconds(2.0f);
+    EXPECT_EQ(SpawnedEffect(), nullptr);
+    ASSERT_TRUE(shown);  // kept, not destroyed
+    EXPECT_FALSE(shown->activeSelf());
+    EXPECT_EQ(shown->transform().parent(), shelf);
+    EXPECT_EQ(shelf->childCount(), kept);
 }
 
 // ==== Belt moves ====

@@ -473,7 +473,41 @@ TEST(PlayerHand, EvolvingTwoLevelsRaisesTenAndShowsOneText) {
     EXPECT_NE(rig.handObject.transform().find("Evolve Effect"), nullptr);
     engine::Ref<engine::SceneObject> textRef(shown->object());
     rig.frames(48);
-    EXPECT_FALSE(textRef);
+    // Gone from the hand after its rise: back on its shelf, hidden.
+    EXPECT_EQ(rig.playerObject.transform().find("Evolved Text"), nullptr);
+    EXPECT_TRUE(!textRef || !textRef->activeInHierarchy());
+}
+
+TEST(PlayerHand, EvolutionsTakeTheirCopiesOffShelvesAndTextsGoBackAfterTheirRise) {
+    RunRig rig(0);
+    const engine::Transform* shelves = nullptr;
+    for (const engine::Transform* root : rig.world.rootTransforms()) {
+        if (root->object().name() == "Evolution Copies") {
+            shelves = root;
+        }
+    }
+    ASSERT_NE(shelves, nullptr);
+    EXPECT_FALSE(shelves->object().activeSelf());
+    const engine::Transform& effects = *shelves->find("Evolve Effect");
+    const engine::Transform& texts = *shelves->find("Evolved Text");
+    EXPECT_EQ(effects.childCount(), 3u);  // one per hand model above the first
+    EXPECT_EQ(texts.childCount(), 3u);
+    game::StartPanel::OnHandLevelChanged.raise(1);
+    EXPECT_EQ(effects.childCount(), 2u);
+    EXPECT_EQ(texts.childCount(), 2u);
+    rig.frames(48);
+    EXPECT_EQ(effects.childCount(), 2u);  // the effect stays with the hand
+    EXPECT_EQ(texts.childCount(), 3u);    // the text is back after its rise
+    EXPECT_EQ(rig.playerObject.transform().find("Evolved Text"), nullptr);
+    for (int level = 2; level <= 4; ++level) {
+        game::StartPanel::OnHandLevelChanged.raise(level);
+    }
+    EXPECT_EQ(effects.childCount(), 0u);
+    int shownEffects = 0;  // past the copies kept, a fresh copy
+    for (const engine::Transform* child : rig.handObject.transform().children()) {
+        shownEffects += child->object().name() == "Evolve Effect" ? 1 : 0;
+    }
+    EXPECT_EQ(shownEffects, 4);
 }
 
 TEST(PlayerHand, TheStartPanelReplayEvolvesQuietly) {

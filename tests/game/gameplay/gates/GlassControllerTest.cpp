@@ -21,6 +21,13 @@ namespace {
 
 constexpr int kShards = 6;
 
+// Where the last shard stands when the pane starts.
+enum class LastShard {
+    Cracked,     // under the cracked pane, like the others
+    Active,      // beside it, active
+    OwnBodyOff,  // under the cracked pane, with a disabled body of its own
+};
+
 // A glass gate (health 100, so it stays covered) with one pane of `health` two
 // levels below it: the whole and cracked panes, the crack overlay, six shards and
 // a box collider; four crack materials and the game controller's glass sound.
@@ -36,7 +43,7 @@ struct PaneRig {
     engine::BoxCollider* box = nullptr;
     std::vector<engine::SceneObject*> shards;
 
-    explicit PaneRig(float health) {
+    explicit PaneRig(float health, LastShard last = LastShard::Cracked) {
         game::GameController::instance->GlassBreakSound = glassSound;
         for (int i = 0; i < GlassController::kCrackStages; ++i) {
             stages.push_back(std::make_shared<engine::Material>());
@@ -57,8 +64,13 @@ struct PaneRig {
         overlay->setActive(false);
         pane = &o.addComponent<GlassController>();
         for (int i = 0; i < kShards; ++i) {
-            shards.push_back(&w.createObject("Shard", &cracked->transform()));
+            const bool beside = i == kShards - 1 && last == LastShard::Active;
+            shards.push_back(
+                &w.createObject("Shard", beside ? &o.transform() : &cracked->transform()));
             pane->brokenParts.emplace_back(*shards.back());
+        }
+        if (last == LastShard::OwnBodyOff) {
+            shards.back()->addComponent<engine::PhysicsBody>().setEnabled(false);
         }
         pane->crackedMaterials = stages;
         pane->crackedGlassBase = cracked;
@@ -85,7 +97,8 @@ struct PaneRig {
     int flyingShards() const {
         int n = 0;
         for (const engine::SceneObject* s : shards) {
-            n += s->getComponent<engine::PhysicsBody>() != nullptr ? 1 : 0;
+            const auto* body = s->getComponent<engine::PhysicsBody>();
+            n += body != nullptr && body->enabled() ? 1 : 0;
         }
         return n;
     }
@@ -159,5 +172,40 @@ TEST(GlassController, EveryShardFliesBackOnTheShatter) {
     for (const engine::SceneObject* s : p.shards) {
         // One step of a force of z in [-200, -51] leaves the shard moving back.
         EXPECT_LT(s->getComponent<engine::PhysicsBody>()->velocity().z, 0.0f);
+    }
+}
+
+TEST(GlassController, ShardsGetTheirBodiesOffOnTheFirstFrameAndTheShatterTurnsThemOn) {
+    PaneRig p(1.0f);
+    std::vector<const engine::PhysicsBody*> bodies;
+    for (const engine::SceneObject* s : p.shards) {
+        bodies.push_back(s->getComponent<engine::PhysicsBody>());
+        ASSERT_NE(bodies.back(), nullptr);
+        EXPECT_FALSE(bodies.back()->enabled());
+    }
+    p.pane->BreakGate(1.0f);
+    EXPECT_EQ(p.flyingShards(), kShards);
+    for (std::size_t i = 0; i < p.shards.size(); ++i) {
+        EXPECT_EQ(p.shards[i]->getComponent<engine::PhysicsBody>(), bodies[i]);
+        EXPECT_EQ(p.shards[i]->components().size(), 1u);  // the body alone: no second one
+    }
+}
+
+TEST(GlassController, AShardActiveAtStartOrWithItsOwnBodyIsLeftAsItWasUntilTheShatter) {
+    struct Case {
+        LastShard last;
+        bool bodyAtStart;
+        bool flies;
+    };
+    const Case cases[] = {{LastShard::Active, false, true}, {LastShard::OwnBodyOff, true, false}};
+    for (const Case& c : cases) {
+        PaneRig p(1.0f, c.last);
+        const engine::SceneObject& shard = *p.shards.back();
+        EXPECT_EQ(shard.getComponent<engine::PhysicsBody>() != nullptr, c.bodyAtStart);
+        p.pane->BreakGate(1.0f);
+        const auto* body = shard.getComponent<engine::PhysicsBody>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->enabled(), c.flies);
+        EXPECT_EQ(p.flyingShards(), kShards - (c.flies ? 0 : 1));
     }
 }
