@@ -30,9 +30,9 @@ namespace engine {
 
 // How many objects a pool makes up front and how many inactive ones it keeps.
 struct PoolSettings {
-    int startCapacity = 0;    // objects made when the pool is created
-    int reserve = 0;          // room for this many kept objects up front; none is made
-    int maxKept = 100;        // inactive objects kept; returns beyond this are discarded
+    int startCapacity = 0;  // objects made when the pool is created
+    int reserve = 0;        // room for this many kept and handed-out objects up front; none is made
+    int maxKept = 100;      // inactive objects kept; returns beyond this are discarded
     Ref<SceneObject> parent;  // where new copies are placed (empty: the scene root)
 };
 
@@ -56,7 +56,10 @@ class ObjectPool {
           settings_(std::move(settings)),
           hooks_(std::move(hooks)) {
         fillDefaults();
-        inactive_.reserve(static_cast<std::size_t>(std::max(0, settings_.reserve)));
+        // Both lists: handing out a kept object must not grow the handed-out one.
+        const auto room = static_cast<std::size_t>(std::max(0, settings_.reserve));
+        inactive_.reserve(room);
+        active_.reserve(room);
         if (settings_.startCapacity > settings_.maxKept) {
             world_->log().error("ObjectPool of '" + name_ + "': startCapacity " +
                                     std::to_string(settings_.startCapacity) + " is over maxKept " +

@@ -58,6 +58,13 @@ void bankCount(engine::World& world, std::shared_ptr<FloatVariable> session, flo
         .unscaledTime();
 }
 
+// The counter's text: "+" and the total.
+std::string CounterText(float total) {
+    std::string shown = "+";
+    shown += MW_ToText(total);
+    return shown;
+}
+
 }  // namespace
 
 // ==== Panel ====
@@ -173,7 +180,7 @@ void GamePlayPanel::StackCollectableOnUI(engine::SceneObject* imageTemplate, flo
     }
     const float total = CounterTotal() + amount;
     SetActive(collectableCounter, true);
-    text->setText("+" + MW_ToText(total));
+    text->setText(CounterText(total));
     pendingTotal = total;
     pendingSave = SaveCollectable;
     countPending = true;
@@ -220,7 +227,7 @@ engine::Routine GamePlayPanel::CounterRoutine(engine::Ref<engine::SceneObject> i
 void GamePlayPanel::ResetCounter() {
     SetActive(collectableCounter, false);
     if (engine::Text* text = collectableCounterText.get()) {
-        text->setText("+" + MW_ToText(0.0f));
+        text->setText(CounterText(0.0f));
     }
 }
 

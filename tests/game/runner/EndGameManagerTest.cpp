@@ -118,7 +118,8 @@ struct GeneratorRig {
         world.setEditMode(true);
         world.createObject("Floor", &levelEnd.transform());
         for (int i = 0; i < 4; ++i) {
-            manager.obstacleTemplates.emplace_back(&obstacleTemplate("T" + std::to_string(i)));
+            manager.obstacleTemplates.emplace_back(
+                &obstacleTemplate(std::string("T").append(std::to_string(i))));
         }
         manager.bigObstacleTemplate = &obstacleTemplate("Big");
         manager.bigPrizeTemplate = &world.createTemplate("Prize");
@@ -178,7 +179,7 @@ TEST(EndGameManagerGenerator, RowHealthGrowsByAnIncreaseThatGrowsItself) {
     const float healths[] = {2, 3, 5, 8, 12};
     for (int row = 0; row < 5; ++row) {
         SCOPED_TRACE(row);
-        const std::string name = "T" + std::to_string(row % 4);
+        const std::string name = std::string("T").append(std::to_string(row % 4));
         const float z = 5.0f * static_cast<float>(row);
         EXPECT_EQ(placed[row * 3 + 0], (GeneratorRig::Placed{name, -2.0f, z, healths[row]}));
         EXPECT_EQ(placed[row * 3 + 1], (GeneratorRig::Placed{name, 0.0f, z, healths[row]}));
