@@ -89,6 +89,41 @@ bool sameValue(const std::variant<int, float, std::string>& a,
     return a == b;
 }
 
+// Keys first set in play that the store has room for, and the length of key each
+// spare entry holds without growing.
+constexpr std::size_t kSpareKeys = 16;
+constexpr std::size_t kSpareKeyLength = 48;
+
+// Adds kSpareKeys entries to `stock`, each with a key string of kSpareKeyLength room.
+template <class Map>
+void stockEntries(std::vector<typename Map::node_type>& stock,
+                  const typename Map::mapped_type& blank) {
+    Map made;
+    for (std::size_t i = 0; i < kSpareKeys; ++i) {
+        std::string key = std::to_string(i);
+        key.reserve(kSpareKeyLength);
+        made.emplace(std::move(key), blank);
+    }
+    stock.reserve(stock.size() + kSpareKeys);
+    while (!made.empty()) {
+        stock.push_back(made.extract(made.begin()));
+    }
+}
+
+// Inserts `key` (absent from `map`) with `value`, in a spare entry when one has room.
+template <class Map>
+typename Map::iterator insertKey(Map& map, std::vector<typename Map::node_type>& stock,
+                                 std::string_view key, typename Map::mapped_type value) {
+    if (stock.empty() || stock.back().key().capacity() < key.size()) {
+        return map.emplace(std::string(key), std::move(value)).first;
+    }
+    typename Map::node_type entry = std::move(stock.back());
+    stock.pop_back();
+    entry.key().assign(key);
+    entry.mapped() = std::move(value);
+    return map.insert(std::move(entry)).position;
+}
+
 }  // namespace
 
 void SettingsStore::FinalizeStatement::operator()(sqlite3_stmt* stmt) const {
@@ -104,6 +139,12 @@ SettingsStore::SettingsStore(Log& log) : log_(log) {}
 SettingsStore::~SettingsStore() = default;
 
 std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& path, Log& log) {
+    std::unique_ptr<SettingsStore> store = attach(path, log);
+    store->makeRoom();
+    return store;
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::attach(const std::string& path, Log& log) {
     std::unique_ptr<SettingsStore> store(new SettingsStore(log));
     std::string problem;
     if (path.empty() || path == kMemoryPath) {
@@ -505,10 +546,17 @@ std::string SettingsStore::getString(std::string_view key, std::string_view def)
     return s ? *s : std::string(def);
 }
 
+void SettingsStore::makeRoom() {
+    values_.reserve(values_.size() + kSpareKeys);
+    changed_.reserve(changed_.size() + kSpareKeys);
+    stockEntries<Values>(spareValues_, Value{});
+    stockEntries<Marks>(spareMarks_, false);
+}
+
 void SettingsStore::set(std::string_view key, Value value) {
     const auto it = values_.find(key);
     if (it == values_.end()) {
-        values_.emplace(std::string(key), std::move(value));
+        insertKey(values_, spareValues_, key, std::move(value));
     } else if (sameValue(it->second, value)) {
         return;
     } else {
@@ -520,7 +568,7 @@ void SettingsStore::set(std::string_view key, Value value) {
 void SettingsStore::markChanged(std::string_view key) {
     auto it = changed_.find(key);
     if (it == changed_.end()) {
-        it = changed_.emplace(std::string(key), false).first;
+        it = insertKey(changed_, spareMarks_, key, false);
     }
     if (!it->second) {
         it->second = true;

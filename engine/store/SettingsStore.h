@@ -36,6 +36,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -107,6 +108,8 @@ class SettingsStore {
     };
     // Alternative order matches the type codes in the file minus one.
     using Value = std::variant<int, float, std::string>;
+    using Values = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+    using Marks = std::unordered_map<std::string, bool, KeyHash, std::equal_to<>>;
     // Releases SQLite handles on destruction.
     struct FinalizeStatement {
         void operator()(sqlite3_stmt* stmt) const;
@@ -120,6 +123,11 @@ class SettingsStore {
     enum class Attach { Opened, Damaged, Unavailable };
 
     explicit SettingsStore(Log& log);
+
+    // open() without the room for new keys.
+    static std::unique_ptr<SettingsStore> attach(const std::string& path, Log& log);
+    // Buckets and spare entries for keys first set in play (see spareValues_).
+    void makeRoom();
 
     // Opens, checks and loads `path`; on failure leaves the store detached.
     Attach attachFile(const std::string& path, std::string& problem);
@@ -148,11 +156,16 @@ class SettingsStore {
     Statement deleteOne_;
     Statement deleteEvery_;
     // The file's rows plus unflushed changes: every read is answered here.
-    std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values_;
+    Values values_;
     // Every key set or deleted this session, true when changed since the last
     // flush (absent from values_ means deleted). A flush only lowers the marks, so
     // banking coins (a set and a flush each) reuses the key made the first time.
-    std::unordered_map<std::string, bool, KeyHash, std::equal_to<>> changed_;
+    Marks changed_;
+    // Entries made at open whose key strings already have room for a long key: a
+    // key first set in play (a level's first completion) takes one, and with the
+    // buckets reserved then, costs no allocation.
+    std::vector<Values::node_type> spareValues_;
+    std::vector<Marks::node_type> spareMarks_;
     std::size_t changedCount_ = 0;  // marks raised in changed_
     // deleteAll() was called: the next flush empties the table first.
     bool clearAll_ = false;
