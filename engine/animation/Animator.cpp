@@ -75,6 +75,23 @@ Animator::Animator(std::shared_ptr<const AnimatorController> controller)
     reset();
 }
 
+Animator::Animator(const Animator& other)
+    : Component(other),
+      controller_(other.controller_),
+      runs_(other.runs_),
+      values_(other.values_),
+      current_(other.current_),
+      previous_(other.previous_),
+      frozen_(other.frozen_),
+      blendDuration_(other.blendDuration_),
+      blendElapsed_(other.blendElapsed_),
+      targets_(other.targets_),
+      tracks_(other.tracks_),
+      enrolled_(other.enrolled_),
+      reported_(other.reported_) {
+    reserveRoom();
+}
+
 void Animator::setController(std::shared_ptr<const AnimatorController> controller) {
     controller_ = std::move(controller);
     reset();
@@ -94,6 +111,22 @@ void Animator::onEnable() {
     if (!enrolled_) {
         AnimationSystem::of(world()).enrol(*this);
     }
+}
+
+void Animator::reserveRoom() {
+    if (!controller_) {
+        return;
+    }
+    std::size_t total = 0;
+    std::size_t mostTracks = 0;
+    for (const AnimationClip& clip : machine().clips) {
+        total += clip.tracks.size();
+        mostTracks = std::max(mostTracks, clip.tracks.size());
+    }
+    values_.reserve(machine().parameters.size());
+    targets_.reserve(machine().clips.size());
+    tracks_.reserve(total);
+    frozen_.reserve(mostTracks);
 }
 
 void Animator::reset() {

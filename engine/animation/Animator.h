@@ -55,6 +55,9 @@ class Animator : public Component {
     Animator() = default;
     // An animator running `controller`.
     explicit Animator(std::shared_ptr<const AnimatorController> controller);
+    // A copy (instantiate) has room for its controller's parameters and tracks from
+    // the start, so its creation and first plays, whenever it is enabled, grow nothing.
+    Animator(const Animator& other);
 
     // The controller it runs (may be null: the animator then does nothing).
     const std::shared_ptr<const AnimatorController>& controller() const { return controller_; }
@@ -116,9 +119,10 @@ class Animator : public Component {
         bool bound = false;
     };
 
-    void reset();    // default parameters, then restart()
-    void restart();  // the default state from its start; tracks found again
-    bool sync();     // resets when the controller changed under it; false without one
+    void reserveRoom();  // room for the controller's parameters, clips and tracks
+    void reset();        // default parameters, then restart()
+    void restart();      // the default state from its start; tracks found again
+    bool sync();         // resets when the controller changed under it; false without one
     const StateMachine& machine() const { return controller_->machine; }
     Playing now() const;                     // the current state, as it is or will be once synced
     float valueAt(std::size_t index) const;  // a parameter's value, its default until synced

@@ -17,6 +17,17 @@ constexpr float kShortestCycle = 0.001f;  // keeps a zero duration from looping 
 constexpr float kShortestLife = 0.001f;   // keeps a zero lifetime from dividing by zero
 }  // namespace
 
+ParticleEffect::ParticleEffect(const ParticleEffect& other)
+    : Component(other),
+      ParticleSettings(other),
+      playing_(other.playing_),
+      emitting_(other.emitting_),
+      cycleTime_(other.cycleTime_),
+      owed_(other.owed_) {
+    particles_.reserve(std::max(room(), other.particles_.size()));
+    particles_.assign(other.particles_.begin(), other.particles_.end());
+}
+
 void ParticleEffect::play() {
     playing_ = true;
     emitting_ = true;
@@ -65,8 +76,8 @@ void ParticleEffect::emit(int count) {
     Vec3 origin = worldSpace ? t.position() : Vec3{};
     Quat facing = worldSpace ? t.rotation() : Quat::identity();
     float cone = std::clamp(spread, 0.0f, 180.0f) * std::numbers::pi_v<float> / 180.0f;
-    auto room = static_cast<std::size_t>(std::max(maxParticles, 0));
-    for (int i = 0; i < count && particles_.size() < room; ++i) {
+    const std::size_t most = room();
+    for (int i = 0; i < count && particles_.size() < most; ++i) {
         float cosOff = random.range(std::cos(cone), 1.0f);
         float sinOff = std::sqrt(std::max(0.0f, 1.0f - cosOff * cosOff));
         float around = random.range(0.0f, 2.0f * std::numbers::pi_v<float>);
@@ -99,6 +110,14 @@ void ParticleEffect::age(float dt) {
         p.color = lerp(color, endColor, t);
         ++i;
     }
+}
+
+std::size_t ParticleEffect::room() const {
+    return static_cast<std::size_t>(std::max(maxParticles, 0));
+}
+
+void ParticleEffect::onCreate() {
+    particles_.reserve(room());
 }
 
 void ParticleEffect::onEnable() {

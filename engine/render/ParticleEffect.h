@@ -13,6 +13,7 @@
 //     for (const Particle& p : effect.particles()) { ...draw... }
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,11 @@ class ParticleEffect : public Component, public ParticleSettings {
     ENGINE_COMPONENT(ParticleEffect)
 
   public:
+    ParticleEffect() = default;
+    // A copy (instantiate) has room for its most particles from the start, so its
+    // first burst, whenever it is enabled, grows nothing.
+    ParticleEffect(const ParticleEffect& other);
+
     // Starts a new cycle now (its burst appears at once); particles alive stay.
     void play();
     // Stops emitting; live particles play out, or vanish with `clear`.
@@ -66,6 +72,7 @@ class ParticleEffect : public Component, public ParticleSettings {
     static void describe(FieldTable<ParticleEffect>& f);
 
   protected:
+    void onCreate() override;  // room for the most particles, kept across stops
     void onEnable() override;
     void onDisable() override;
     void onFrame() override;
@@ -73,6 +80,8 @@ class ParticleEffect : public Component, public ParticleSettings {
   private:
     void emit(int count);
     void age(float dt);
+    // Particles alive at once, at most (maxParticles, 0 when below).
+    std::size_t room() const;
 
     std::vector<Particle> particles_;
     RenderSlot renderSlot_;  // in the render list while enabled

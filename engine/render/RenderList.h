@@ -12,6 +12,9 @@
 // read closes the holes keeping the rest in the order they were listed. That
 // order (the order the components were last enabled in) is the draw order of
 // alike things: see-through meshes, sprites of one sortingOrder, text meshes.
+// Each list starts with room for kReserved entries and closes its holes before
+// it would grow, so enabling things in play (with nothing reading the lists, as
+// in headless runs, or between reads) only grows a list past its most ever live.
 #pragma once
 
 #include <cstddef>
@@ -56,11 +59,14 @@ class RenderList final : public System {
     template <class T>
     class Entries {
       public:
+        Entries();
         void add(T& item, RenderSlot& slot);
         void remove(RenderSlot& slot);
         const std::vector<T*>& items();
 
       private:
+        void closeHoles();
+
         std::vector<T*> items_;
         std::vector<RenderSlot*> slots_;
         bool holes_ = false;
@@ -71,6 +77,9 @@ class RenderList final : public System {
     Entries<TextMesh>& entries(TextMesh&) { return textMeshes_; }
     Entries<ParticleEffect>& entries(ParticleEffect&) { return particleEffects_; }
     static RenderList* find(World& world);
+
+    // Entries each kind's list has room for from the start.
+    static constexpr std::size_t kReserved = 512;
 
     Entries<Renderer> renderers_;
     Entries<SpriteRenderer> sprites_;
@@ -86,9 +95,18 @@ void RenderList::remove(World& world, T& item, RenderSlot& slot) {
 }
 
 template <class T>
+RenderList::Entries<T>::Entries() {
+    items_.reserve(kReserved);
+    slots_.reserve(kReserved);
+}
+
+template <class T>
 void RenderList::Entries<T>::add(T& item, RenderSlot& slot) {
     if (slot.listed()) {
         return;
+    }
+    if (holes_ && items_.size() == items_.capacity()) {
+        closeHoles();
     }
     slot.index_ = static_cast<int>(items_.size());
     items_.push_back(&item);
@@ -106,9 +124,14 @@ void RenderList::Entries<T>::remove(RenderSlot& slot) {
 
 template <class T>
 const std::vector<T*>& RenderList::Entries<T>::items() {
-    if (!holes_) {
-        return items_;
+    if (holes_) {
+        closeHoles();
     }
+    return items_;
+}
+
+template <class T>
+void RenderList::Entries<T>::closeHoles() {
     std::size_t out = 0;
     for (std::size_t i = 0; i < items_.size(); ++i) {
         if (items_[i] != nullptr) {
@@ -121,7 +144,6 @@ const std::vector<T*>& RenderList::Entries<T>::items() {
     items_.resize(out);
     slots_.resize(out);
     holes_ = false;
-    return items_;
 }
 
 }  // namespace engine

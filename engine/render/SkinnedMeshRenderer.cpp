@@ -159,6 +159,7 @@ void SkinnedMeshRenderer::onCreate() {
             weights_.resize(shapes);
             ++weightsRevision_;
         }
+        weights_.reserve(shapes);  // a weight first set in play (a tween) grows nothing
     }
     for (float& w : weights_) {
         if (w < 0.0f || w > kFullWeight) {

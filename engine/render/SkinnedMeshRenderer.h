@@ -83,7 +83,8 @@ class SkinnedMeshRenderer : public Renderer {
     }
 
   protected:
-    // Reports a broken mesh or skin and clamps weights read from files.
+    // Reports a broken mesh or skin, clamps weights read from files and makes room
+    // for a weight per blend shape.
     void onCreate() override;
 
   private:

@@ -25,6 +25,30 @@ bool isFlattened(const Transform& t) {
 }
 }  // namespace
 
+SpringBone::SpringBone(const SpringBone& other)
+    : Component(other),
+      stiffness(other.stiffness),
+      damping(other.damping),
+      gravity(other.gravity),
+      chainRoots(other.chainRoots),
+      excluded(other.excluded),
+      joints_(other.joints_),
+      fresh_(other.fresh_),
+      collectedRoots_(other.collectedRoots_),
+      collectedExcluded_(other.collectedExcluded_) {
+    reserveRoom(other);
+}
+
+void SpringBone::reserveRoom(const SpringBone& original) {
+    if (original.handle().isSet()) {  // on an object: its chains can be walked
+        original.collectJoints(fresh_);
+        joints_.reserve(fresh_.size());
+        fresh_.clear();
+    }
+    collectedRoots_.reserve(std::max(kNotedRoom, chainRoots.size()));
+    collectedExcluded_.reserve(std::max(kNotedRoom, excluded.size()));
+}
+
 void SpringBone::reset() {
     restorePoses();
     collectJoints(joints_);

@@ -41,6 +41,11 @@ class SpringBone : public Component {
     std::vector<Ref<SceneObject>> chainRoots;  // tops of the chains (empty: this object)
     std::vector<Ref<SceneObject>> excluded;    // bones that keep their pose, with their subtrees
 
+    SpringBone() = default;
+    // A copy (instantiate) has room for the joints its original's chains give, so
+    // collecting them, whenever it is enabled, grows nothing.
+    SpringBone(const SpringBone& other);
+
     // Puts every joint back to its pose and collects the joints again, at rest
     // (after a teleport, or to drop the motion along with a change of the chains).
     void reset();
@@ -80,6 +85,9 @@ class SpringBone : public Component {
     // Collects again when the chains or exclusions changed, keeping the motion of
     // joints that stay and giving back the pose of those that leave.
     void followChanges();
+    // Room for the joints `original` collects now, in both lists, and for noting
+    // the chains and exclusions.
+    void reserveRoom(const SpringBone& original);
     // Gives every joint its pose back.
     void restorePoses();
     void step(float dt);

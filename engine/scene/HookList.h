@@ -66,6 +66,8 @@ class HookList {
     std::size_t size() const { return entries_.size(); }
     // Makes room for `count` members (holes included) before the list first grows.
     void reserve(std::size_t count) { entries_.reserve(count); }
+    // Members (holes included) the list holds before it grows.
+    std::size_t capacity() const { return entries_.capacity(); }
 
   private:
     static constexpr std::size_t kIdle = std::numeric_limits<std::size_t>::max();

@@ -32,6 +32,18 @@ std::array<WorldEntry, World::kMaxWorlds> g_worlds;
 thread_local World* t_running = nullptr;
 thread_local Handle t_last;
 
+// The hook each component hook list is for.
+constexpr std::array<uint8_t, kComponentHookListCount> kHookOf = {
+    kFrameHook, kAfterFrameHook, kPhysicsStepHook, kApplicationPauseHook};
+
+// Room for `needed` entries in `list`, growing it by at least half when it grows.
+template <class List>
+void keepRoom(List& list, std::size_t needed) {
+    if (needed > list.capacity()) {
+        list.reserve(std::max(needed, list.capacity() + list.capacity() / 2));
+    }
+}
+
 World* worldAt(uint16_t index, uint16_t generation) {
     if (index >= World::kMaxWorlds) {
         return nullptr;
@@ -214,6 +226,29 @@ void World::createAndEnable(Component& c) {
     }
 }
 
+void World::makeRoomFor(const Component& c) {
+    // Holes that components freed during a frame leave stay until its end: the
+    // lists' own reserve covers them.
+    const uint8_t hooks = c.hooks();
+    ++madeComponents_;
+    keepRoom(pendingFirstFrame_, madeComponents_ + kListsReserved);
+    for (std::size_t list = 0; list < kComponentHookListCount; ++list) {
+        if ((hooks & kHookOf[list]) != 0) {
+            keepRoom(componentHooks_[list], ++hookedComponents_[list] + kListsReserved);
+        }
+    }
+}
+
+void World::dropRoomOf(const Component& c) {
+    const uint8_t hooks = c.hooks();
+    --madeComponents_;
+    for (std::size_t list = 0; list < kComponentHookListCount; ++list) {
+        if ((hooks & kHookOf[list]) != 0) {
+            --hookedComponents_[list];
+        }
+    }
+}
+
 void World::disableComponent(Component& c) {
     if (!c.enableCalled_) {
         return;
@@ -319,6 +354,7 @@ void World::freeTree(SceneObject& object) {
     for (auto& c : object.components_) {
         unlist(*c);
         unregisterObject(*c);
+        dropRoomOf(*c);
     }
     object.components_.clear();
     unregisterObject(object);
@@ -358,6 +394,7 @@ void World::destroyComponentNow(Component& c) {
     auto& list = c.object_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
     unregisterObject(c);
+    dropRoomOf(c);
     list.erase(it);
 }
 
@@ -412,8 +449,6 @@ void World::relist(Component& c) {
     // A list holds the components whose hook would run now: enabled on an active
     // object and, but for the pause, started. Destruction asked for is checked
     // where the hook runs; the lists let go only when the component is freed.
-    static constexpr std::array<uint8_t, kComponentHookListCount> kHookOf = {
-        kFrameHook, kAfterFrameHook, kPhysicsStepHook, kApplicationPauseHook};
     for (std::size_t list = 0; list < kComponentHookListCount; ++list) {
         auto bit = static_cast<uint8_t>(1u << list);
         bool runs = (list == kApplicationPauseList || c.started_);

@@ -241,6 +241,11 @@ class World {
     void applyActive(SceneObject& object, bool parentActive);
     bool applyActiveToComponents(SceneObject& object, bool now);
     void refreshEnabled(Component& component);
+    // Every component made gets room in the lists its creation and enabling add it
+    // to (the first-frame queue, the hook lists of its hooks), so a copy kept idle
+    // from load and shown in play grows none of them; freeing it gives that back.
+    void makeRoomFor(const Component& component);
+    void dropRoomOf(const Component& component);
     void createAndEnable(Component& component);
     void disableComponent(Component& component);
     SceneObject& cloneTree(const SceneObject& original, Transform* parent,
@@ -303,6 +308,8 @@ class World {
     std::vector<Transform*> templateRoots_;
     std::size_t objectCount_ = 0;
     std::array<HookList<Component>, kComponentHookListCount> componentHooks_;
+    std::array<std::size_t, kComponentHookListCount> hookedComponents_{};  // alive, per list
+    std::size_t madeComponents_ = 0;                                       // alive
     uint64_t nextComponentOrder_ = 1;
     std::vector<Handle> pendingFirstFrame_;
     std::vector<Handle> destroyQueue_;

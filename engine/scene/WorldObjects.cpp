@@ -90,6 +90,7 @@ void World::attachComponent(SceneObject& object, std::unique_ptr<Component> comp
     Component& c = *component;
     c.object_ = &object;
     registerObject(c);
+    makeRoomFor(c);
     object.components_.push_back(std::move(component));
     if (object.activeInHierarchy_) {
         createAndEnable(c);
@@ -190,6 +191,7 @@ SceneObject& World::cloneTree(const SceneObject& original, Transform* parent,
         std::unique_ptr<Component> clone = c->clone();
         clone->object_ = &copy;
         registerObject(*clone);
+        makeRoomFor(*clone);
         remap.emplace_back(c->handle(), clone->handle());
         copy.components_.push_back(std::move(clone));
     }
