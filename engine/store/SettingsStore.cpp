@@ -94,17 +94,17 @@ bool sameValue(const std::variant<int, float, std::string>& a,
 constexpr std::size_t kSpareKeys = 16;
 constexpr std::size_t kSpareKeyLength = 48;
 
-// Adds kSpareKeys entries to `stock`, each with a key string of kSpareKeyLength room.
+// Tops `stock` up to kSpareKeys entries, each with a key string of kSpareKeyLength room.
 template <class Map>
 void stockEntries(std::vector<typename Map::node_type>& stock,
                   const typename Map::mapped_type& blank) {
     Map made;
-    for (std::size_t i = 0; i < kSpareKeys; ++i) {
+    for (std::size_t i = stock.size(); i < kSpareKeys; ++i) {
         std::string key = std::to_string(i);
         key.reserve(kSpareKeyLength);
         made.emplace(std::move(key), blank);
     }
-    stock.reserve(stock.size() + kSpareKeys);
+    stock.reserve(kSpareKeys);
     while (!made.empty()) {
         stock.push_back(made.extract(made.begin()));
     }

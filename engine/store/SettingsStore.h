@@ -93,6 +93,9 @@ class SettingsStore {
     bool isPersistent() const { return persistent_; }
     // The file in use, or "" for an in-memory store.
     const std::string& path() const { return path_; }
+    // Tops up the room for keys not held yet, so that setting them costs no
+    // allocation (open() makes it; a level's load tops it up for its play).
+    void makeRoom();
     // Number of keys currently held.
     std::size_t size() const { return values_.size(); }
     // True when some change has not been flushed yet.
@@ -126,8 +129,6 @@ class SettingsStore {
 
     // open() without the room for new keys.
     static std::unique_ptr<SettingsStore> attach(const std::string& path, Log& log);
-    // Buckets and spare entries for keys first set in play (see spareValues_).
-    void makeRoom();
 
     // Opens, checks and loads `path`; on failure leaves the store detached.
     Attach attachFile(const std::string& path, std::string& problem);
@@ -161,9 +162,9 @@ class SettingsStore {
     // flush (absent from values_ means deleted). A flush only lowers the marks, so
     // banking coins (a set and a flush each) reuses the key made the first time.
     Marks changed_;
-    // Entries made at open whose key strings already have room for a long key: a
-    // key first set in play (a level's first completion) takes one, and with the
-    // buckets reserved then, costs no allocation.
+    // Spare entries made by makeRoom() whose key strings already have room for a
+    // long key: a key first set in play (a level's first completion) takes one,
+    // and with the buckets reserved then, costs no allocation.
     std::vector<Values::node_type> spareValues_;
     std::vector<Marks::node_type> spareMarks_;
     std::size_t changedCount_ = 0;  // marks raised in changed_

@@ -70,6 +70,8 @@ void GameController::onCreate() {
     engine::Haptics::of(world());
     EventController::CheckHeron(world());
     Data::InitializeSettingsStore(world(), Upgrades, totalCurrency.get());
+    // Keys this level's play writes first (its completion's) then cost no allocation.
+    world().store().makeRoom();
 }
 
 void GameController::FillMoneyPopups() {
