@@ -40,9 +40,12 @@ struct PhysicsSystem::KeptParts {
 
 // Whether a collider's transform moved since its pose was taken, kept beside the
 // table (slot for slot) so that the step's look at every collider touches little.
+// Colliders on one object are chained through their watches: the transform's
+// watch mark is the first slot plus one.
 struct PhysicsSystem::PoseWatch {
-    const Transform* transform = nullptr;  // its object's; null for a free or leaving slot
-    uint32_t seenMoves = 0;                // the transform's moves() when the pose was taken
+    Transform* transform = nullptr;  // its object's; null for a free or leaving slot
+    uint32_t seenMoves = 0;          // the transform's moves() when the pose was taken
+    int nextOnTransform = -1;        // the next collider slot watching the same transform, or -1
 };
 
 struct PhysicsSystem::ColliderEntry {

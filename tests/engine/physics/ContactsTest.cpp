@@ -284,3 +284,29 @@ TEST(PhysicsContacts, ATeleportedColliderSkipsWhatLiesOnTheWay) {
                            : (Journal{"T.enter:Box", "Box.enter:T", "T.exit:Box", "Box.exit:T"}));
     }
 }
+
+TEST(PhysicsContacts, CollidersFollowTheirParentsMovesAfterAnotherOnTheObjectLeft) {
+    // Two triggers on a child object; one is disabled, then the parent carries the
+    // child onto a box: the one left must still follow.
+    for (int leaving : {0, 1}) {
+        SCOPED_TRACE(leaving == 0 ? "the first added leaves" : "the last added leaves");
+        PhysicsScene s;
+        SceneObject& parent = s.world.createObject("Parent");
+        SceneObject& t = s.world.createObject("T", &parent.transform());
+        t.transform().setLocalPosition({-3, 0, 0});
+        engine::BoxCollider* colliders[] = {&t.addComponent<engine::BoxCollider>(),
+                                            &t.addComponent<engine::BoxCollider>()};
+        for (engine::BoxCollider* c : colliders) {
+            c->setSize(kSmall);
+            c->setTrigger(true);
+        }
+        t.addComponent<engine::PhysicsBody>().setKinematic(true);
+        t.addComponent<ContactLog>(&s.journal, "T");
+        s.box("Box", {0, 0, 0});
+        s.run(2);
+        colliders[leaving]->setEnabled(false);
+        parent.transform().setPosition({3, 0, 0});
+        s.run(2);
+        EXPECT_EQ(s.phases(), (Journal{"T.enter:Box", "Box.enter:T", "T.stay:Box", "Box.stay:T"}));
+    }
+}
