@@ -135,31 +135,53 @@ void PhysicsSystem::pushPoses() {
 }
 
 void PhysicsSystem::takeMovedPoses() {
-    // No collider comes or goes and no transform moves while poses are taken. The
-    // moved transforms' colliders are taken in slot order, as a walk of the whole
-    // table would take them, so that fixed solids reach the dynamics world in the
-    // same order whichever moved first.
+    // No collider comes or goes and no transform moves while poses are taken. Fixed
+    // solids reach the dynamics world in slot order, as a walk of the whole table
+    // would take them, whichever moved first; the rest (nearly all movers) touch only
+    // the contact side, whose reports do not depend on the order.
     for (Transform* t : movedTransforms_) {
         t->takeOffMovedList();
         for (int s = static_cast<int>(t->watchMark()) - 1; s >= 0;
              s = watches_[s].nextOnTransform) {
-            movedSlots_[static_cast<std::size_t>(s) / 64] |= uint64_t{1} << (s % 64);
+            if (colliders_[s].solidAdded) {
+                movedSlots_[static_cast<std::size_t>(s) / 64] |= uint64_t{1} << (s % 64);
+            } else {
+                takeMovedPose(static_cast<uint32_t>(s));
+            }
         }
     }
     movedTransforms_.clear();
     for (std::size_t word = 0; word < movedSlots_.size(); ++word) {
         for (uint64_t bits = std::exchange(movedSlots_[word], 0u); bits != 0; bits &= bits - 1) {
-            auto s =
-                static_cast<uint32_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
-            const PoseWatch& w = watches_[s];
-            if (w.transform->moves() == w.seenMoves) {
-                continue;  // read since it moved (a dynamic body's pose written back)
-            }
-            int body = colliders_[s].body;
-            if (body < 0 || !bodies_[static_cast<std::size_t>(body)].dynamic) {
-                takePose(s);
-            }
+            takeMovedPose(static_cast<uint32_t>(word * 64 +
+                                                static_cast<std::size_t>(std::countr_zero(bits))));
         }
+    }
+}
+
+void PhysicsSystem::takeMovedPose(uint32_t slot) {
+    PoseWatch& w = watches_[slot];
+    const Transform& t = *w.transform;
+    if (t.moves() == w.seenMoves) {
+        return;  // read since it moved (a dynamic body's pose written back)
+    }
+    ColliderEntry& e = colliders_[slot];
+    if (e.body >= 0 && bodies_[static_cast<std::size_t>(e.body)].dynamic) {
+        return;  // its body's pose comes from the dynamics world
+    }
+    if (t.parent() != nullptr || e.solidAdded || !sameBits(t.localRotation(), e.pose.rotation) ||
+        !sameBits(t.localScale(), e.pose.scale)) {
+        takePose(slot);
+        return;
+    }
+    // A root trigger that moved without turning, the common case, as takePose would
+    // take it.
+    w.seenMoves = t.moves();
+    Vec3 position = t.localPosition();
+    if (!(position == e.pose.position)) {
+        e.box.center = position + e.offset;
+        e.pose.position = position;
+        queueBounds(slot);
     }
 }
 

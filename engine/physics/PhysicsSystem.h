@@ -163,6 +163,7 @@ class PhysicsSystem final : public System, private ContactTracker::Sink {
     void stepRigidBodies(float dt);
     void pushPoses();
     void takeMovedPoses();
+    void takeMovedPose(uint32_t slot);
     void pullPoses();
     void gatherContacts();
     bool meetsNow(const ColliderEntry& a, const ColliderEntry& b, const ContactPair& pair) const;
