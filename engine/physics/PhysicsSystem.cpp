@@ -266,8 +266,4 @@ void PhysicsSystem::dropSolid(ColliderEntry& e) {
     }
 }
 
-bool PhysicsSystem::isPending(const ColliderEntry& e) const {
-    return e.collider->isDestroyPending() || e.object->isDestroyPending();
-}
-
 }  // namespace engine

@@ -14,8 +14,10 @@
 
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Obb.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/scene/SceneObject.h"
 
 namespace engine {
 
@@ -131,4 +133,22 @@ inline uint32_t slotOf(const btBroadphaseProxy* proxy) {
 }
 
 }  // namespace physics_tables
+
+// Inline, as the step sets the bounds of every mover and tests every proposed pair.
+inline void PhysicsSystem::updateBounds(uint32_t slot) {
+    ColliderEntry& e = colliders_[slot];
+    if ((e.box.center - e.sweepFrom).sqrLength() > kMaxSweep * kMaxSweep) {
+        e.sweepFrom = e.box.center;  // a teleport, not a motion to sweep
+    }
+    e.changedFor = gathers_;
+    Vec3 lo = physics_tables::componentMin(e.box.center, e.sweepFrom) - e.extent;
+    Vec3 hi = physics_tables::componentMax(e.box.center, e.sweepFrom) + e.extent;
+    contactBroadphase_->setAabb(e.proxy, physics_tables::toBullet(lo), physics_tables::toBullet(hi),
+                                dispatcher_.get());
+}
+
+inline bool PhysicsSystem::isPending(const ColliderEntry& e) const {
+    return e.collider->isDestroyPending() || e.object->isDestroyPending();
+}
+
 }  // namespace engine
