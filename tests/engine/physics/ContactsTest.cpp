@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -286,17 +287,17 @@ TEST(PhysicsContacts, ATeleportedColliderSkipsWhatLiesOnTheWay) {
 }
 
 TEST(PhysicsContacts, CollidersFollowTheirParentsMovesAfterAnotherOnTheObjectLeft) {
-    // Two triggers on a child object; one is disabled, then the parent carries the
-    // child onto a box: the one left must still follow.
-    for (int leaving : {0, 1}) {
-        SCOPED_TRACE(leaving == 0 ? "the first added leaves" : "the last added leaves");
+    // Three triggers on a child object; one is disabled, then the parent carries the
+    // child onto a box: both left must still follow.
+    for (int leaving : {0, 1, 2}) {
+        SCOPED_TRACE(leaving);
         PhysicsScene s;
         SceneObject& parent = s.world.createObject("Parent");
         SceneObject& t = s.world.createObject("T", &parent.transform());
         t.transform().setLocalPosition({-3, 0, 0});
-        engine::BoxCollider* colliders[] = {&t.addComponent<engine::BoxCollider>(),
-                                            &t.addComponent<engine::BoxCollider>()};
-        for (engine::BoxCollider* c : colliders) {
+        engine::BoxCollider* colliders[3];
+        for (engine::BoxCollider*& c : colliders) {
+            c = &t.addComponent<engine::BoxCollider>();
             c->setSize(kSmall);
             c->setTrigger(true);
         }
@@ -307,6 +308,7 @@ TEST(PhysicsContacts, CollidersFollowTheirParentsMovesAfterAnotherOnTheObjectLef
         colliders[leaving]->setEnabled(false);
         parent.transform().setPosition({3, 0, 0});
         s.run(2);
-        EXPECT_EQ(s.phases(), (Journal{"T.enter:Box", "Box.enter:T", "T.stay:Box", "Box.stay:T"}));
+        EXPECT_EQ(std::count(s.journal.begin(), s.journal.end(), "T.enter:Box"), 2);
+        EXPECT_EQ(std::count(s.journal.begin(), s.journal.end(), "Box.enter:T"), 2);
     }
 }
