@@ -46,17 +46,6 @@ const char* hookName(ContactPhase phase) {
 
 }  // namespace
 
-void PhysicsSystem::updateBounds(uint32_t slot) {
-    ColliderEntry& e = colliders_[slot];
-    if ((e.box.center - e.sweepFrom).sqrLength() > kMaxSweep * kMaxSweep) {
-        e.sweepFrom = e.box.center;  // a teleport, not a motion to sweep
-    }
-    e.changedFor = gathers_;
-    Vec3 lo = componentMin(e.box.center, e.sweepFrom) - e.extent;
-    Vec3 hi = componentMax(e.box.center, e.sweepFrom) + e.extent;
-    contactBroadphase_->setAabb(e.proxy, toBullet(lo), toBullet(hi), dispatcher_.get());
-}
-
 void PhysicsSystem::gatherContacts() {
     // Each queued collider's bounds cover its motion since the last step; the motion
     // is then used up, and a mover is queued again to get plain bounds next step.

@@ -7,6 +7,10 @@
 // a plain move shifts the box by the kept offset, the common case.
 #include "engine/physics/PhysicsTables.h"
 
+#include <bit>
+#include <cstring>
+#include <utility>
+
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -14,6 +18,13 @@
 namespace engine {
 
 using namespace physics_tables;
+
+namespace {
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
 
 void PhysicsSystem::queueBounds(uint32_t slot) {
     ColliderEntry& e = colliders_[slot];
@@ -35,12 +46,17 @@ bool PhysicsSystem::takePose(uint32_t slot) {
     ColliderEntry& e = colliders_[slot];
     const Transform& t = e.object->transform();
     watches_[slot].seenMoves = t.moves();
-    Vec3 position = t.position();
-    // Once read, a root's world rotation and scale are its local ones.
+    // A root's world pose is its local one. Left dirty, it is on the list of moved
+    // transforms, which brings it up to date at the next step.
     bool root = t.parent() == nullptr;
+    Vec3 position = root ? t.localPosition() : t.position();
     Pose now{position, root ? t.localRotation() : t.rotation(),
              root ? t.localScale() : t.lossyScale()};
-    if (!(now.rotation == e.pose.rotation) || !(now.scale == e.pose.scale)) {
+    // The same bits are the cheap common answer; different bits may still be equal
+    // values (0 and -0), which the compare of the values decides.
+    bool unchangedBits =
+        sameBits(now.rotation, e.pose.rotation) && sameBits(now.scale, e.pose.scale);
+    if (!unchangedBits && (!(now.rotation == e.pose.rotation) || !(now.scale == e.pose.scale))) {
         turnBox(slot, now);
         return true;
     }
@@ -115,17 +131,57 @@ void PhysicsSystem::pushPoses() {
             solidMoved_ = true;  // may wake sleeping bodies it now touches
         }
     }
-    // No collider comes or goes while poses are taken.
-    const auto slots = static_cast<uint32_t>(watches_.size());
-    for (uint32_t s = 0; s < slots; ++s) {
-        const PoseWatch& w = watches_[s];
-        if (w.transform == nullptr || w.transform->moves() == w.seenMoves) {
-            continue;  // free, or not moved since the last read: most colliders, most steps
+    takeMovedPoses();
+}
+
+void PhysicsSystem::takeMovedPoses() {
+    // No collider comes or goes and no transform moves while poses are taken. Fixed
+    // solids reach the dynamics world in slot order, as a walk of the whole table
+    // would take them, whichever moved first; the rest (nearly all movers) touch only
+    // the contact side, whose reports do not depend on the order.
+    for (Transform* t : movedTransforms_) {
+        t->takeOffMovedList();
+        for (int s = static_cast<int>(t->watchMark()) - 1; s >= 0;
+             s = watches_[s].nextOnTransform) {
+            if (colliders_[s].solidAdded) {
+                movedSlots_[static_cast<std::size_t>(s) / 64] |= uint64_t{1} << (s % 64);
+            } else {
+                takeMovedPose(static_cast<uint32_t>(s));
+            }
         }
-        int body = colliders_[s].body;
-        if (body < 0 || !bodies_[static_cast<std::size_t>(body)].dynamic) {
-            takePose(s);
+    }
+    movedTransforms_.clear();
+    for (std::size_t word = 0; word < movedSlots_.size(); ++word) {
+        for (uint64_t bits = std::exchange(movedSlots_[word], 0u); bits != 0; bits &= bits - 1) {
+            takeMovedPose(static_cast<uint32_t>(word * 64 +
+                                                static_cast<std::size_t>(std::countr_zero(bits))));
         }
+    }
+}
+
+void PhysicsSystem::takeMovedPose(uint32_t slot) {
+    PoseWatch& w = watches_[slot];
+    const Transform& t = *w.transform;
+    if (t.moves() == w.seenMoves) {
+        return;  // read since it moved (a dynamic body's pose written back)
+    }
+    ColliderEntry& e = colliders_[slot];
+    if (e.body >= 0 && bodies_[static_cast<std::size_t>(e.body)].dynamic) {
+        return;  // its body's pose comes from the dynamics world
+    }
+    if (t.parent() != nullptr || e.solidAdded || !sameBits(t.localRotation(), e.pose.rotation) ||
+        !sameBits(t.localScale(), e.pose.scale)) {
+        takePose(slot);
+        return;
+    }
+    // A root trigger that moved without turning, the common case, as takePose would
+    // take it.
+    w.seenMoves = t.moves();
+    Vec3 position = t.localPosition();
+    if (!(position == e.pose.position)) {
+        e.box.center = position + e.offset;
+        e.pose.position = position;
+        queueBounds(slot);
     }
 }
 

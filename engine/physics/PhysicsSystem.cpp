@@ -111,11 +111,38 @@ void PhysicsSystem::fitColliderBuffers() {
     // What a step keeps per collider grows with the table, never within a step.
     std::size_t room = colliders_.capacity();
     watches_.reserve(room);
+    movedTransforms_.reserve(room);
+    movedSlots_.resize((room + 63) / 64, 0u);
     freeColliders_.reserve(room);
     boundsQueue_.reserve(room);
     nextQueue_.reserve(room);
     overlapping_.reserve(room);
     tracker_.reserve(room);
+}
+
+void PhysicsSystem::watchTransform(uint32_t slot) {
+    Transform& t = colliders_[slot].object->transform();
+    PoseWatch& w = watches_[slot];
+    w.transform = &t;
+    w.nextOnTransform = static_cast<int>(t.watchMark()) - 1;
+    t.watch(&movedTransforms_, slot + 1);
+}
+
+void PhysicsSystem::unwatchTransform(uint32_t slot) {
+    PoseWatch& w = watches_[slot];
+    Transform& t = *w.transform;
+    auto first = static_cast<int>(t.watchMark()) - 1;
+    if (first == static_cast<int>(slot)) {
+        int next = w.nextOnTransform;
+        t.watch(next >= 0 ? &movedTransforms_ : nullptr, static_cast<uint32_t>(next + 1));
+    } else {
+        int before = first;
+        while (watches_[before].nextOnTransform != static_cast<int>(slot)) {
+            before = watches_[before].nextOnTransform;
+        }
+        watches_[before].nextOnTransform = w.nextOnTransform;
+    }
+    w = PoseWatch{};
 }
 
 void PhysicsSystem::freeColliderSlot(uint32_t slot) {
@@ -137,7 +164,7 @@ void PhysicsSystem::addCollider(Collider& collider) {
     e.serial = ++nextSerial_;
     e.registered = true;
     e.pose.scale = {NAN, NAN, NAN};  // no pose yet: takePose makes the box
-    watches_[slot].transform = &e.object->transform();
+    watchTransform(slot);
     collider.slot_.system = this;
     collider.slot_.index = static_cast<int>(slot);
     reportTargets_.reserve(kNestedReports * e.object->components().size());
@@ -158,7 +185,7 @@ void PhysicsSystem::removeCollider(Collider& collider) {
     ColliderEntry& e = colliders_[slot];
     ColliderKey key{slot, e.serial};
     e.registered = false;
-    watches_[slot] = PoseWatch{};
+    unwatchTransform(slot);
     contactBroadphase_->destroyProxy(e.proxy, dispatcher_.get());
     e.proxy = nullptr;
     dropSolid(e);
@@ -237,10 +264,6 @@ void PhysicsSystem::dropSolid(ColliderEntry& e) {
         dynamics_->removeCollisionObject(e.kept.solid.get());
         e.solidAdded = false;
     }
-}
-
-bool PhysicsSystem::isPending(const ColliderEntry& e) const {
-    return e.collider->isDestroyPending() || e.object->isDestroyPending();
 }
 
 }  // namespace engine

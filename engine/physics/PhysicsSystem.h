@@ -14,7 +14,9 @@
 // One physics step (World::runFrame calls onPhysicsStep, 0.02 s of game time):
 //   1. kinematic bodies and colliders without a dynamic body take their
 //      transforms' poses; dynamic bodies whose transform was moved are teleported.
-//      Only transforms that moved since the last read are read (Transform::moves)
+//      Only the transforms that moved since the last step are read: the colliders'
+//      transforms are watched (Transform::watch) and list themselves when moved, and
+//      their colliders are taken in slot order
 //   2. the dynamics world steps, while a dynamic body is awake (or was added,
 //      woken by a velocity or force, teleported, or a solid moved that may wake
 //      it); dynamic bodies write their poses back. Bodies sleep as Bullet decides
@@ -134,6 +136,8 @@ class PhysicsSystem final : public System, private ContactTracker::Sink {
 
     // ---- Colliders ----
     uint32_t takeColliderSlot();
+    void watchTransform(uint32_t slot);
+    void unwatchTransform(uint32_t slot);
     void freeColliderSlot(uint32_t slot);
     void fitColliderBuffers();
     bool readPose(uint32_t slot);
@@ -158,6 +162,8 @@ class PhysicsSystem final : public System, private ContactTracker::Sink {
     // ---- Step ----
     void stepRigidBodies(float dt);
     void pushPoses();
+    void takeMovedPoses();
+    void takeMovedPose(uint32_t slot);
     void pullPoses();
     void gatherContacts();
     bool meetsNow(const ColliderEntry& a, const ColliderEntry& b, const ContactPair& pair) const;
@@ -176,6 +182,9 @@ class PhysicsSystem final : public System, private ContactTracker::Sink {
     // while the objects they still list are alive.
     std::vector<ColliderEntry> colliders_;
     std::vector<PoseWatch> watches_;  // slot for slot with colliders_
+    // The watched transforms moved since the last step (filled by the transforms).
+    std::vector<Transform*> movedTransforms_;
+    std::vector<uint64_t> movedSlots_;  // a bit per collider slot, set while poses are taken
     std::vector<uint32_t> freeColliders_;
     std::vector<BodyEntry> bodies_;
     std::vector<uint32_t> freeBodies_;

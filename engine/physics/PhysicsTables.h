@@ -14,8 +14,10 @@
 
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Obb.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/scene/SceneObject.h"
 
 namespace engine {
 
@@ -40,9 +42,12 @@ struct PhysicsSystem::KeptParts {
 
 // Whether a collider's transform moved since its pose was taken, kept beside the
 // table (slot for slot) so that the step's look at every collider touches little.
+// Colliders on one object are chained through their watches: the transform's
+// watch mark is the first slot plus one.
 struct PhysicsSystem::PoseWatch {
-    const Transform* transform = nullptr;  // its object's; null for a free or leaving slot
-    uint32_t seenMoves = 0;                // the transform's moves() when the pose was taken
+    Transform* transform = nullptr;  // its object's; null for a free or leaving slot
+    uint32_t seenMoves = 0;          // the transform's moves() when the pose was taken
+    int nextOnTransform = -1;        // the next collider slot watching the same transform, or -1
 };
 
 struct PhysicsSystem::ColliderEntry {
@@ -128,4 +133,22 @@ inline uint32_t slotOf(const btBroadphaseProxy* proxy) {
 }
 
 }  // namespace physics_tables
+
+// Inline, as the step sets the bounds of every mover and tests every proposed pair.
+inline void PhysicsSystem::updateBounds(uint32_t slot) {
+    ColliderEntry& e = colliders_[slot];
+    if ((e.box.center - e.sweepFrom).sqrLength() > kMaxSweep * kMaxSweep) {
+        e.sweepFrom = e.box.center;  // a teleport, not a motion to sweep
+    }
+    e.changedFor = gathers_;
+    Vec3 lo = physics_tables::componentMin(e.box.center, e.sweepFrom) - e.extent;
+    Vec3 hi = physics_tables::componentMax(e.box.center, e.sweepFrom) + e.extent;
+    contactBroadphase_->setAabb(e.proxy, physics_tables::toBullet(lo), physics_tables::toBullet(hi),
+                                dispatcher_.get());
+}
+
+inline bool PhysicsSystem::isPending(const ColliderEntry& e) const {
+    return e.collider->isDestroyPending() || e.object->isDestroyPending();
+}
+
 }  // namespace engine

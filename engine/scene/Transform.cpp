@@ -28,9 +28,32 @@ void Transform::setLocalScale(Vec3 s) {
 void Transform::markSubtreeDirty() {
     dirty_ = true;
     ++moves_;
+    if (movedList_ != nullptr && movedAt_ == 0) {
+        listMove();
+    }
     for (Transform* c : children_) {
         c->markDirty();
     }
+}
+
+void Transform::listMove() {
+    movedList_->push_back(this);
+    movedAt_ = static_cast<uint32_t>(movedList_->size());
+}
+
+void Transform::watch(std::vector<Transform*>* movedList, uint32_t mark) {
+    if (movedList_ != nullptr && movedList_ != movedList && movedAt_ != 0) {
+        // Off the old list: its last entry takes this one's place.
+        Transform* last = movedList_->back();
+        (*movedList_)[movedAt_ - 1] = last;
+        last->movedAt_ = movedAt_;
+        movedList_->pop_back();
+        movedAt_ = 0;
+    }
+    movedList_ = movedList;
+    watchMark_ = movedList != nullptr ? mark : 0;
+    // A dirty transform would not list its next move.
+    refresh();
 }
 
 void Transform::refresh() const {

@@ -6,6 +6,11 @@
 // descendants are always dirty too, so marking stops early). World scale is the
 // component-wise product of the chain ("lossy": exact unless a rotated parent has
 // non-uniform scale).
+//
+// A reader that needs only the transforms that moved (the physics step, one per
+// world) watches them: a watched transform puts itself on the reader's list of
+// moved transforms when it or an ancestor moves, once until the reader takes it
+// off, so the reader walks that short list instead of every transform it watches.
 #pragma once
 
 #include <cstddef>
@@ -69,6 +74,9 @@ class Transform {
     std::size_t childCount() const { return children_.size(); }  // number of direct children
     Transform& child(std::size_t index) const { return *children_[index]; }  // child by index
     const std::vector<Transform*>& children() const { return children_; }    // direct children
+    // Makes room for `count` more children, so that objects parented here in play
+    // do not grow the list.
+    void reserveChildren(std::size_t count) { children_.reserve(children_.size() + count); }
     int siblingIndex() const;         // place among the parent's children (or the roots)
     void setSiblingIndex(int index);  // moves to `index` (clamped) among its siblings
     bool isChildOf(const Transform& ancestor) const;  // true for itself and descendants
@@ -79,6 +87,21 @@ class Transform {
     // it saw with its last read can skip a node that has not moved since.
     uint32_t moves() const { return moves_; }
 
+    // ---- Watched moves (see the note above) ----
+    // Watches this transform for the reader that owns `movedList`, with the reader's
+    // own `mark` (never 0); null stops watching and takes it off the list. The list
+    // must have room for every transform watched with it, so that listing a move
+    // never grows it.
+    void watch(std::vector<Transform*>* movedList, uint32_t mark);
+    uint32_t watchMark() const { return watchMark_; }  // the reader's mark, 0 unless watched
+    // Called by the reader for each transform on its list as it clears the list: the
+    // transform can be listed again, and its world pose is brought up to date (a
+    // transform left dirty would not list its next move).
+    void takeOffMovedList() {
+        movedAt_ = 0;
+        refresh();
+    }
+
   private:
     friend class World;
     void markDirty() {
@@ -87,6 +110,7 @@ class Transform {
         }
     }
     void markSubtreeDirty();
+    void listMove();
     void refresh() const;
 
     // Hot fields first: a position write touches parent_, dirty_ and localPosition_.
@@ -94,6 +118,9 @@ class Transform {
     Transform* parent_ = nullptr;
     mutable bool dirty_ = false;
     uint32_t moves_ = 0;
+    uint32_t watchMark_ = 0;
+    uint32_t movedAt_ = 0;                          // place on *movedList_ plus one; 0: off it
+    std::vector<Transform*>* movedList_ = nullptr;  // set while watched
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();

@@ -30,6 +30,11 @@ void UpgradeZoneController::describe(engine::FieldTable<UpgradeZoneController>& 
 
 void UpgradeZoneController::onCreate() {
     guns.reserve(Areas.size());
+    for (const engine::Ref<engine::SceneObject>& area : Areas) {
+        if (engine::SceneObject* a = area.get()) {
+            a->transform().reserveChildren(1);  // the gun that parks there
+        }
+    }
 }
 
 void UpgradeZoneController::onContactEnter(engine::Collider& other) {

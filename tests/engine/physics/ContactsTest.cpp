@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -282,5 +283,32 @@ TEST(PhysicsContacts, ATeleportedColliderSkipsWhatLiesOnTheWay) {
         EXPECT_EQ(s.phases(),
                   teleport ? Journal{}
                            : (Journal{"T.enter:Box", "Box.enter:T", "T.exit:Box", "Box.exit:T"}));
+    }
+}
+
+TEST(PhysicsContacts, CollidersFollowTheirParentsMovesAfterAnotherOnTheObjectLeft) {
+    // Three triggers on a child object; one is disabled, then the parent carries the
+    // child onto a box: both left must still follow.
+    for (int leaving : {0, 1, 2}) {
+        SCOPED_TRACE(leaving);
+        PhysicsScene s;
+        SceneObject& parent = s.world.createObject("Parent");
+        SceneObject& t = s.world.createObject("T", &parent.transform());
+        t.transform().setLocalPosition({-3, 0, 0});
+        engine::BoxCollider* colliders[3];
+        for (engine::BoxCollider*& c : colliders) {
+            c = &t.addComponent<engine::BoxCollider>();
+            c->setSize(kSmall);
+            c->setTrigger(true);
+        }
+        t.addComponent<engine::PhysicsBody>().setKinematic(true);
+        t.addComponent<ContactLog>(&s.journal, "T");
+        s.box("Box", {0, 0, 0});
+        s.run(2);
+        colliders[leaving]->setEnabled(false);
+        parent.transform().setPosition({3, 0, 0});
+        s.run(2);
+        EXPECT_EQ(std::count(s.journal.begin(), s.journal.end(), "T.enter:Box"), 2);
+        EXPECT_EQ(std::count(s.journal.begin(), s.journal.end(), "Box.enter:T"), 2);
     }
 }

@@ -1,6 +1,7 @@
 #include "engine/scene/Transform.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
@@ -77,4 +78,32 @@ TEST(TemplateCopy, PlacedRootCopyHasAFreshWorldPose) {
     engine::SceneObject& copy = world.instantiate(tmpl, {5, 0, 0}, Quat::fromEuler({0, 90, 0}));
     expectNear(copy.transform().transformPoint({0, 0, 1}), {6, 0, 0});
     expectNear(copy.transform().child(0).position(), {7, 0, 0});
+}
+
+TEST(WatchedMoves, AWatchedTransformListsEachMoveOnceUntilTakenOff) {
+    engine::World world;
+    engine::Transform& parent = world.createObject("Parent").transform();
+    engine::Transform& a = world.createObject("A", &parent).transform();
+    engine::Transform& b = world.createObject("B").transform();
+    std::vector<engine::Transform*> moved;
+    moved.reserve(2);
+    a.watch(&moved, 7);
+    b.watch(&moved, 8);
+    parent.setPosition({1, 0, 0});  // an ancestor's move moves the child
+    a.setLocalPosition({0, 1, 0});
+    b.setPosition({2, 0, 0});
+    EXPECT_EQ(moved, (std::vector<engine::Transform*>{&a, &b})) << "each listed once";
+    a.watch(nullptr, 0);
+    EXPECT_EQ(moved, (std::vector<engine::Transform*>{&b})) << "unwatched: off the list";
+    EXPECT_EQ(a.watchMark(), 0u);
+    for (engine::Transform* t : moved) {
+        t->takeOffMovedList();
+    }
+    moved.clear();
+    // b's pose was never read: taken off, it must still list its next move.
+    b.setPosition({3, 0, 0});
+    a.setPosition({5, 0, 0});
+    EXPECT_EQ(moved, (std::vector<engine::Transform*>{&b}));
+    EXPECT_EQ(b.watchMark(), 8u);
+    expectNear(b.position(), {3, 0, 0});
 }
