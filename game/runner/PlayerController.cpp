@@ -418,6 +418,12 @@ void PlayerController::FillEvolutionCopies() {
     if (text != nullptr) {
         evolvedTexts.Fill(*text, shelves.transform(), count);
     }
+    // Room for what evolving parents here: the rising texts and the effect passing
+    // through to the hand, which keeps its effects.
+    transform().reserveChildren(static_cast<std::size_t>(count) + 1);
+    if (transform().childCount() > 0) {
+        transform().child(0).reserveChildren(static_cast<std::size_t>(count));
+    }
 }
 
 void PlayerController::SpawnEvolveEffect() {

@@ -69,6 +69,7 @@ void ThrowablePoolManager::onCreate() {
     engine::SceneObject& shelves = world().createObject("Throwable Copies");
     shelves.setActive(false);
     throwableCopies.Fill(templ->object(), shelves.transform(), kThrowableCopies);
+    transform().reserveChildren(kThrowableCopies);  // where the copies fly from
 }
 
 void ThrowablePoolManager::onEnable() {

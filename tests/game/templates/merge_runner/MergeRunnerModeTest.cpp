@@ -236,7 +236,7 @@ TEST(MergeRunnerMode, MergingOntoTheEquippedSlotRaisesTheEquippedLevel) {
 TEST(MergeRunnerMode, TheBuyCardWaitsForAFreeSlotAndAMergeFreesOne) {
     std::vector<std::pair<std::string, std::string>> full;
     for (int n = 1; n <= 9; ++n) {
-        full.emplace_back("0" + std::to_string(n) + " Slot", kSword1);
+        full.emplace_back(std::string("0").append(std::to_string(n)).append(" Slot"), kSword1);
     }
     ModeGame g;
     const std::string card = "\"Canvas/Gameplay Panel/Merge Controls/Buy Sword\"";
