@@ -15,6 +15,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "game/gameplay/Debris.h"
+#include "tests/support/SameTree.h"
 
 using engine::SceneObject;
 using engine::Vec3;
@@ -79,46 +80,6 @@ struct DropRig {
     }
 };
 
-// Every node alike: names, active flags, local poses (the root's world pose),
-// components and their enabled flags, materials, texts, the body's velocity.
-void ExpectSameTree(const SceneObject& fresh, const SceneObject& pooled) {
-    SCOPED_TRACE(fresh.name());
-    EXPECT_EQ(pooled.name(), fresh.name());
-    EXPECT_EQ(pooled.activeSelf(), fresh.activeSelf());
-    EXPECT_EQ(pooled.activeInHierarchy(), fresh.activeInHierarchy());
-    const engine::Transform& f = fresh.transform();
-    const engine::Transform& p = pooled.transform();
-    EXPECT_EQ(p.localPosition(), f.localPosition());
-    EXPECT_EQ(p.localRotation(), f.localRotation());
-    EXPECT_EQ(p.localScale(), f.localScale());
-    EXPECT_EQ(p.position(), f.position());
-    EXPECT_EQ(p.rotation(), f.rotation());
-    ASSERT_EQ(pooled.components().size(), fresh.components().size());
-    for (std::size_t i = 0; i < fresh.components().size(); ++i) {
-        const engine::Component& a = *fresh.components()[i];
-        const engine::Component& b = *pooled.components()[i];
-        EXPECT_STREQ(b.typeName(), a.typeName());
-        EXPECT_EQ(b.enabled(), a.enabled()) << a.typeName();
-        EXPECT_EQ(b.isActiveAndEnabled(), a.isActiveAndEnabled()) << a.typeName();
-    }
-    if (const auto* text = fresh.getComponent<engine::TextMesh>()) {
-        EXPECT_EQ(pooled.getComponent<engine::TextMesh>()->text(), text->text());
-    }
-    if (const auto* drawn = fresh.getComponent<engine::MeshRenderer>()) {
-        EXPECT_EQ(pooled.getComponent<engine::MeshRenderer>()->sharedMaterials(),
-                  drawn->sharedMaterials());
-    }
-    if (const auto* body = fresh.getComponent<engine::PhysicsBody>()) {
-        const auto* other = pooled.getComponent<engine::PhysicsBody>();
-        EXPECT_EQ(other->velocity(), body->velocity());
-        EXPECT_EQ(other->angularVelocity(), body->angularVelocity());
-    }
-    ASSERT_EQ(p.childCount(), f.childCount());
-    for (std::size_t i = 0; i < f.childCount(); ++i) {
-        ExpectSameTree(f.child(i).object(), p.child(i).object());
-    }
-}
-
 }  // namespace
 
 TEST(DebrisPool, TheCopyTakenLooksAsAFreshCopyOfTheSourceNow) {
@@ -136,7 +97,7 @@ TEST(DebrisPool, TheCopyTakenLooksAsAFreshCopyOfTheSourceNow) {
     EXPECT_EQ(fresh.transform().parent(), nullptr);
     EXPECT_EQ(copy.object->transform().parent(), nullptr);
     EXPECT_EQ(copy.object->transform().lossyScale(), fresh.transform().lossyScale());
-    ExpectSameTree(fresh, *copy.object);
+    test::ExpectSameTree(fresh, *copy.object);
 }
 
 TEST(DebrisPool, ADryPoolStillDropsAFreshCopyAndOnlyShelfCopiesComeBack) {
@@ -194,7 +155,7 @@ TEST(DebrisPool, ACopyBackFromAFlightCarriesNothingOfIt) {
     ASSERT_TRUE(again.pooled);
     EXPECT_EQ(again.object, flight.object);
     rig.pool.Launch(again, kVelocity, kLifetime);
-    ExpectSameTree(fresh, *again.object);
+    test::ExpectSameTree(fresh, *again.object);
     EXPECT_EQ(again.object->getComponent<engine::PhysicsBody>()->velocity(), kVelocity);
     EXPECT_EQ(again.object->getComponent<engine::PhysicsBody>()->angularVelocity(), Vec3{});
 }

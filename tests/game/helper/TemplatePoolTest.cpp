@@ -13,6 +13,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
+#include "tests/support/SameTree.h"
 
 using engine::SceneObject;
 using game::TemplatePool;
@@ -59,42 +60,10 @@ struct PopupRig {
     }
 };
 
-// Every node alike: names, active flags, poses, components, materials and texts;
-// the roots under the same parent.
-void ExpectSameNode(const SceneObject& fresh, const SceneObject& pooled) {
-    SCOPED_TRACE(fresh.name());
-    EXPECT_EQ(pooled.name(), fresh.name());
-    EXPECT_EQ(pooled.activeSelf(), fresh.activeSelf());
-    EXPECT_EQ(pooled.activeInHierarchy(), fresh.activeInHierarchy());
-    const engine::Transform& f = fresh.transform();
-    const engine::Transform& p = pooled.transform();
-    EXPECT_EQ(p.localPosition(), f.localPosition());
-    EXPECT_EQ(p.localRotation(), f.localRotation());
-    EXPECT_EQ(p.localScale(), f.localScale());
-    EXPECT_EQ(p.position(), f.position());
-    EXPECT_EQ(p.rotation(), f.rotation());
-    ASSERT_EQ(pooled.components().size(), fresh.components().size());
-    for (std::size_t i = 0; i < fresh.components().size(); ++i) {
-        EXPECT_STREQ(pooled.components()[i]->typeName(), fresh.components()[i]->typeName());
-        EXPECT_EQ(pooled.components()[i]->isActiveAndEnabled(),
-                  fresh.components()[i]->isActiveAndEnabled());
-    }
-    if (const auto* text = fresh.getComponent<engine::TextMesh>()) {
-        EXPECT_EQ(pooled.getComponent<engine::TextMesh>()->text(), text->text());
-    }
-    if (const auto* drawn = fresh.getComponent<engine::MeshRenderer>()) {
-        EXPECT_EQ(pooled.getComponent<engine::MeshRenderer>()->sharedMaterials(),
-                  drawn->sharedMaterials());
-    }
-    ASSERT_EQ(p.childCount(), f.childCount());
-    for (std::size_t i = 0; i < f.childCount(); ++i) {
-        ExpectSameNode(f.child(i).object(), p.child(i).object());
-    }
-}
-
-void ExpectSameTree(const SceneObject& fresh, const SceneObject& pooled) {
+// The copy under the fresh copy's parent, and every node alike.
+void ExpectSameCopy(const SceneObject& fresh, const SceneObject& pooled) {
     EXPECT_EQ(pooled.transform().parent(), fresh.transform().parent());
-    ExpectSameNode(fresh, pooled);
+    test::ExpectSameTree(fresh, pooled);
 }
 
 }  // namespace
@@ -121,7 +90,7 @@ TEST(TemplatePool, ACopyGivenBackAndTakenAgainLooksAsAFreshCopyOfTheSourceNow) {
     const TemplatePool::Copy again = rig.Take();
     ASSERT_TRUE(again.pooled);
     EXPECT_EQ(again.object, first.object);
-    ExpectSameTree(fresh, *again.object);
+    ExpectSameCopy(fresh, *again.object);
     EXPECT_TRUE(rig.world.log().entries().empty());
 }
 
@@ -134,7 +103,7 @@ TEST(TemplatePool, ACopyTakenInItsLocalPoseLooksAsAFreshCopyUnderTheParent) {
     SceneObject& fresh = rig.world.instantiate(rig.source, &rig.parent.transform());
     const TemplatePool::Copy copy = rig.pool.Take(rig.source, &rig.parent.transform());
     ASSERT_TRUE(copy.pooled);
-    ExpectSameTree(fresh, *copy.object);
+    ExpectSameCopy(fresh, *copy.object);
 }
 
 TEST(TemplatePool, ADryPoolGivesAFreshCopyThatIsDestroyedWhenGivenBack) {
@@ -144,7 +113,7 @@ TEST(TemplatePool, ADryPoolGivesAFreshCopyThatIsDestroyedWhenGivenBack) {
     const TemplatePool::Copy fresh = rig.Take();
     ASSERT_TRUE(shelved.pooled);
     ASSERT_FALSE(fresh.pooled);
-    ExpectSameTree(rig.Fresh(), *fresh.object);
+    ExpectSameCopy(rig.Fresh(), *fresh.object);
     engine::Ref<SceneObject> gone(*fresh.object);
     rig.pool.Give(fresh);
     rig.world.runFrame();
