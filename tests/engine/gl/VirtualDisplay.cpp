@@ -50,7 +50,8 @@ VirtualDisplay::VirtualDisplay() {
         previousDisplay_ = display;
     }
     for (int attempt = 0; attempt < 3 && pid_ <= 0; ++attempt) {
-        std::string display = ":" + std::to_string(freeDisplayNumber() + attempt);
+        std::string display = ":";
+        display += std::to_string(freeDisplayNumber() + attempt);
         std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
         const char* argv[] = {kServer,        display.c_str(), "-screen", "0",
                               "1280x1024x24", "-nolisten",     "tcp",     nullptr};

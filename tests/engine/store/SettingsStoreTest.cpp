@@ -34,6 +34,13 @@ Db connect(const std::string& path) {
     return Db(raw, &sqlite3_close);
 }
 
+// The key `prefix` and `i`, e.g. "i3".
+std::string numbered(char prefix, std::size_t i) {
+    std::string key(1, prefix);
+    key += std::to_string(i);
+    return key;
+}
+
 void run(sqlite3* db, const std::string& sql) {
     char* error = nullptr;
     EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
@@ -123,13 +130,13 @@ TEST_F(SettingsStoreTest, ValuesRoundTripExactlyThroughReopen) {
         auto store = open();
         ASSERT_TRUE(store->isPersistent());
         for (std::size_t i = 0; i < ints.size(); ++i) {
-            store->setInt("i" + std::to_string(i), ints[i]);
+            store->setInt(numbered('i', i), ints[i]);
         }
         for (std::size_t i = 0; i < floats.size(); ++i) {
-            store->setFloat("f" + std::to_string(i), floats[i]);
+            store->setFloat(numbered('f', i), floats[i]);
         }
         for (std::size_t i = 0; i < texts.size(); ++i) {
-            store->setString("s" + std::to_string(i), texts[i]);
+            store->setString(numbered('s', i), texts[i]);
         }
         ASSERT_TRUE(store->flush());
     }
@@ -137,13 +144,13 @@ TEST_F(SettingsStoreTest, ValuesRoundTripExactlyThroughReopen) {
     EXPECT_FALSE(loggedError());
     EXPECT_EQ(store->size(), ints.size() + floats.size() + texts.size());
     for (std::size_t i = 0; i < ints.size(); ++i) {
-        EXPECT_EQ(store->getInt("i" + std::to_string(i), 42), ints[i]) << i;
+        EXPECT_EQ(store->getInt(numbered('i', i), 42), ints[i]) << i;
     }
     for (std::size_t i = 0; i < floats.size(); ++i) {
-        EXPECT_EQ(bits(store->getFloat("f" + std::to_string(i), 42.0f)), bits(floats[i])) << i;
+        EXPECT_EQ(bits(store->getFloat(numbered('f', i), 42.0f)), bits(floats[i])) << i;
     }
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        EXPECT_EQ(store->getString("s" + std::to_string(i), "default"), texts[i]) << i;
+        EXPECT_EQ(store->getString(numbered('s', i), "default"), texts[i]) << i;
     }
 }
 
@@ -228,7 +235,7 @@ TEST_F(SettingsStoreTest, ChangesNotFlushedAreGoneAfterReopen) {
 TEST_F(SettingsStoreTest, FlushWritesOnlyChangedAndDeletedKeys) {
     auto store = open();
     for (int i = 0; i < 10; ++i) {
-        store->setInt("k" + std::to_string(i), i);
+        store->setInt(numbered('k', i), i);
     }
     store->setFloat("zero", 0.0f);
     ASSERT_TRUE(store->flush());
@@ -260,7 +267,7 @@ TEST_F(SettingsStoreTest, FailedFlushWritesNothingAndKeepsChangesForRetry) {
         "BEGIN SELECT RAISE(ABORT, 'disk says no'); END;");
     store->setInt("keep", 2);
     for (int i = 0; i < 100; ++i) {
-        store->setInt("k" + std::to_string(i), i);
+        store->setInt(numbered('k', i), i);
     }
     EXPECT_FALSE(store->flush());
     EXPECT_TRUE(log_.contains("disk says no"));
