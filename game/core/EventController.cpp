@@ -21,7 +21,7 @@ void sendLevelEvent(engine::World& world, int level, const char* missing, const 
     }
     send(heron);
     LogLine line;
-    line << sent << std::to_string(level);
+    line << sent << level;
     line.info(world.log());
 }
 

@@ -146,8 +146,7 @@ void GameController::LoadNextLevel() {
     const int sceneNumber = remainder == 0 ? levelScenes : remainder;
     const char* check = remainder == 0 ? "Check 1: Real Level - " : "Check 2: Real Level - ";
     LogLine line;
-    line << check << std::to_string(sceneNumber) << " , Scene Count - "
-         << std::to_string(sceneCount) << " ";
+    line << check << sceneNumber << " , Scene Count - " << sceneCount << " ";
     line.info(world().log());
     scenes.loadScene(kLevelScenePrefix + std::to_string(sceneNumber));
 }

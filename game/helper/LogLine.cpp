@@ -1,6 +1,7 @@
 #include "game/helper/LogLine.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "engine/core/Log.h"
 
@@ -17,6 +18,12 @@ LogLine& LogLine::operator<<(std::string_view part) {
     }
     overflow_ += part;
     return *this;
+}
+
+LogLine& LogLine::operator<<(int number) {
+    std::array<char, 12> digits;  // "-2147483648"
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
+    return *this << std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data()));
 }
 
 std::string_view LogLine::text() const {

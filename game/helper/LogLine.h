@@ -24,6 +24,8 @@ class LogLine {
   public:
     // Appends `part` to the line.
     LogLine& operator<<(std::string_view part);
+    // Appends `number` in decimal, as std::to_string writes it.
+    LogLine& operator<<(int number);
 
     // The line so far.
     std::string_view text() const;

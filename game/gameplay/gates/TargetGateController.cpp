@@ -71,8 +71,7 @@ void TargetGateController::LayerGateGetDamage(float amount) {
 
 void TargetGateController::TargetChanger() {
     LogLine counts;
-    counts << "pastChildCount" << std::to_string(pastChildCount) << "currentChildCount"
-           << std::to_string(currentChildCount);
+    counts << "pastChildCount" << pastChildCount << "currentChildCount" << currentChildCount;
     counts.info(world().log());
     engine::SceneObject* board = TargetsParent.get();
     if (board == nullptr) {

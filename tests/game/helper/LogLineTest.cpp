@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -23,6 +24,16 @@ TEST(LogLine, PartsAreWrittenAsOneLineWithItsContext) {
     EXPECT_EQ(log.entries()[0].context, "Target Gate");
     EXPECT_EQ(log.entries()[1].level, engine::LogLevel::Error);
     EXPECT_EQ(log.entries()[1].message, "pastChildCount2currentChildCount4");
+}
+
+TEST(LogLine, NumbersAreWrittenAsTheirDecimalText) {
+    for (const int number : {0, 7, -42, 2048, INT_MAX, INT_MIN}) {
+        game::LogLine line;
+        line << "n=" << number;
+        std::string expected = "n=";
+        expected += std::to_string(number);
+        EXPECT_EQ(line.text(), expected);
+    }
 }
 
 // Lines that outgrow the buffer on the stack, by one part or across parts.
